@@ -1,0 +1,69 @@
+#include "common/tool.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <new>
+
+#include "common/platform.h"
+
+namespace tarnova {
+
+int runTool(const char* name, const std::function<int()>& body, ToolOptions options) {
+    try {
+        if (options.needsScratch) {
+            if (auto missing = missingScratchDirectory()) fail(*missing);
+        }
+        return body();
+    } catch (const ToolFailure& failure) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", name, failure.what());
+        return failure.status();
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: not enough memory for this job.\n", name);
+        return options.outOfMemoryStatus;
+    } catch (const std::length_error&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: the sizes of this job are too large.\n", name);
+        return options.outOfMemoryStatus;
+    }
+}
+
+Expected<OutputFile> OutputFile::create(const std::filesystem::path& file, const char* mode) {
+    std::FILE* handle = std::fopen(file.c_str(), mode);
+    if (!handle) {
+        return Error{"Cannot write " + file.string() + ": " + std::strerror(errno) + "."};
+    }
+    return OutputFile(handle, file.string());
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (handle_) std::fclose(handle_);
+        handle_ = std::exchange(other.handle_, nullptr);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+OutputFile::~OutputFile() {
+    if (handle_) std::fclose(handle_);
+}
+
+void OutputFile::print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(handle_, format, args);
+    va_end(args);
+}
+
+Status OutputFile::close() {
+    if (!handle_) return success();
+    bool bad = std::ferror(handle_) != 0;
+    bad = (std::fclose(std::exchange(handle_, nullptr)) != 0) || bad;
+    if (bad) return Error{"Cannot finish writing " + name_ + " (is the disk full?)."};
+    return success();
+}
+
+}  // namespace tarnova

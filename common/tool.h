@@ -1,0 +1,72 @@
+// What every tool's main shares: a failure is one message on the error output
+// and an exit status; a tool that fails never writes its end value.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "common/expected.h"
+
+namespace tarnova {
+
+// Thrown by a tool's main-level code to stop with a message and a status.
+class ToolFailure : public std::runtime_error {
+public:
+    explicit ToolFailure(const std::string& message, int status = 1)
+        : std::runtime_error(message), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+[[noreturn]] inline void fail(const std::string& message, int status = 1) {
+    throw ToolFailure(message, status);
+}
+
+// The value, or a ToolFailure with the error's message.
+template <class T>
+T require(Expected<T> result, int status = 1) {
+    if (!result) fail(result.error(), status);
+    return std::move(result).value();
+}
+
+struct ToolOptions {
+    // Refuse to run when the scratch directory is missing (every tool but mkscratch).
+    bool needsScratch = true;
+    // Exit status for an exhausted memory.
+    int outOfMemoryStatus = 1;
+};
+
+// Runs a tool's body: checks the scratch directory, turns ToolFailure and
+// std::bad_alloc into a message and an exit status, and returns the status.
+int runTool(const char* name, const std::function<int()>& body, ToolOptions options = {});
+
+// An output file written with the C formatted output. The file is replaced on
+// open; close() reports a failed write so a full disk is never a silent success.
+class OutputFile {
+public:
+    static Expected<OutputFile> create(const std::filesystem::path& file,
+                                       const char* mode = "w");
+    OutputFile(OutputFile&& other) noexcept
+        : handle_(std::exchange(other.handle_, nullptr)), name_(std::move(other.name_)) {}
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    ~OutputFile();
+
+    std::FILE* get() const { return handle_; }
+    const std::string& name() const { return name_; }
+
+    // printf into the file.
+    [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
+    Status close();
+
+private:
+    OutputFile(std::FILE* handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+    std::FILE* handle_ = nullptr;
+    std::string name_;
+};
+
+}  // namespace tarnova
