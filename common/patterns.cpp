@@ -220,6 +220,31 @@ bool PatternReader::parseNumber(size_t stop, double& value, size_t index) {
 
 bool PatternReader::readValue(double& value, size_t index) {
     if (!skipSpace()) return false;
+    // Fast path: a plain decimal number followed by white space. The number may
+    // run into the end of the buffer, so parse again after reading more.
+    for (;;) {
+        const char* start = buffer_.data() + pos_;
+        const char* limit = buffer_.data() + end_;
+        std::from_chars_result result;
+        if (conversion_ == Conversion::Single) {
+            float f = 0;
+            result = std::from_chars(start, limit, f);
+            value = f;
+        } else {
+            result = std::from_chars(start, limit, value);
+        }
+        if (result.ptr == limit && !eof_) {
+            if (!refill() && failed()) return false;
+            continue;
+        }
+        if (result.ec == std::errc() && *start != '+' && std::isfinite(value) &&
+            (result.ptr == limit || isSpace(*result.ptr))) {
+            pos_ = size_t(result.ptr - buffer_.data());
+            return true;
+        }
+        break;
+    }
+    // Everything else (signs, hexadecimal, infinities, text) as the C library reads it.
     size_t stop = 0;
     if (!tokenEnd(stop)) return false;
     return parseNumber(stop, value, index);
