@@ -1,0 +1,329 @@
+#include "mlp/hwomlp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mlp/conjugate_gradient.h"
+
+namespace tarnova::mlp {
+
+namespace {
+
+// The hot accumulations of the training passes. Each element keeps its own sum
+// in pattern order, so vectorising across the elements of a row gives the bits
+// of the plain loops; the AVX2 clone runs the same arithmetic without
+// contraction.
+
+// Lower triangle of R += X X' (row a, columns 0..a): X_a X_b equals X_b X_a
+// exactly, so the upper triangle is mirrored once after the pass.
+[[gnu::target_clones("avx2", "default")]] void addOuterLower(double* R, const double* X,
+                                                              size_t n) {
+    for (size_t a = 0; a < n; ++a) {
+        const double xa = X[a];
+        double* row = R + a * n;
+        for (size_t b = 0; b <= a; ++b) row[b] += xa * X[b];
+    }
+}
+
+// H += (f x_a) x_b for every a, b. (f x_a) x_b and (f x_b) x_a may differ in the
+// last bit, so the whole matrix is accumulated, each row as one axpy.
+[[gnu::target_clones("avx2", "default")]] void addWeightedOuter(double* H, double f,
+                                                                 const double* x, size_t n) {
+    for (size_t a = 0; a < n; ++a) {
+        const double s = f * x[a];
+        double* row = H + a * n;
+        for (size_t b = 0; b < n; ++b) row[b] += s * x[b];
+    }
+}
+
+// row += s * x
+void addScaled(double* row, double s, const double* x, size_t n) {
+    for (size_t b = 0; b < n; ++b) row[b] += s * x[b];
+}
+
+void mirrorLowerTriangle(std::vector<double>& R, size_t n) {
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = 0; b < a; ++b) R[b * n + a] = R[a * n + b];
+}
+
+}  // namespace
+
+WeightSet::WeightSet(int N, int Nh, int M)
+    : thetaOut(M), thetaHidden(Nh), Woi(size_t(M) * N), Woh(size_t(M) * Nh), W(size_t(Nh) * N) {}
+
+HWOMLP::HWOMLP(int N, int Nh, int M, PatternReader patterns, StagingFile staging,
+               OutputFile weightsFile)
+    : patterns_(std::move(patterns)),
+      staging_(std::move(staging)),
+      weightsFile_(std::move(weightsFile)),
+      N_(N),
+      Nh_(Nh),
+      M_(M),
+      Nu_(N + Nh + 1),
+      H_(size_t(Nh) * (N + 1) * (N + 1)),
+      x_(size_t(N) + 1),
+      y_(M),
+      t_(M),
+      E_(M),
+      net_(Nh),
+      O_(Nh),
+      current_(N, Nh, M),
+      gradient_(N, Nh, M),
+      direction_(N, Nh, M),
+      fallback_(N, Nh, M) {}
+
+Status HWOMLP::countPatterns() {
+    std::vector<double> pattern(size_t(N_) + M_);
+    while (patterns_.next(std::span<double>(pattern))) {
+        if (auto stored = staging_.append(pattern); !stored) return stored;
+    }
+    if (patterns_.failed()) return Error{patterns_.error()};
+    if (auto finished = staging_.finishWriting(); !finished) return finished;
+    P_ = staging_.patterns();
+    if (P_ == 0) {
+        return Error{"The pattern file " + patterns_.fileName() +
+                     " holds no complete pattern of " + std::to_string(N_ + M_) +
+                     " numbers (N = " + std::to_string(N_) + " inputs and M = " +
+                     std::to_string(M_) + " outputs); there is nothing to train on."};
+    }
+    return success();
+}
+
+void HWOMLP::forward(const double* pattern) {
+    std::copy(pattern, pattern + N_, x_.begin());
+    std::copy(pattern + N_, pattern + N_ + M_, t_.begin());
+    for (int k = 0; k < Nh_; ++k) {
+        const double* w = &current_.W[size_t(k) * N_];
+        double net = current_.thetaHidden[k];
+        for (int i = 0; i < N_; ++i) net += w[i] * x_[i];
+        net_[k] = net;
+        O_[k] = 1.0 / (1.0 + std::exp(-net));
+    }
+    for (int j = 0; j < M_; ++j) {
+        const double* woi = &current_.Woi[size_t(j) * N_];
+        const double* woh = &current_.Woh[size_t(j) * Nh_];
+        double y = current_.thetaOut[j];
+        for (int i = 0; i < N_; ++i) y += woi[i] * x_[i];
+        for (int k = 0; k < Nh_; ++k) y += woh[k] * O_[k];
+        y_[j] = y;
+    }
+}
+
+Status HWOMLP::initialiseWeights(UniformGenerator& uniform, double mean, double variance,
+                                 double range, double targetVariance) {
+    const double P = double(P_);
+
+    // Input statistics. A column is constant when every value equals the first.
+    std::vector<double> m(N_, 0.0), q(N_, 0.0), first(N_);
+    std::vector<bool> varies(N_, false);
+    bool firstPattern = true;
+    auto stats = staging_.forEachPattern([&](const double* x) {
+        for (int i = 0; i < N_; ++i) {
+            m[i] += x[i] / P;
+            q[i] += x[i] * x[i] / P;
+            if (firstPattern) first[i] = x[i];
+            else if (x[i] != first[i]) varies[i] = true;
+        }
+        firstPattern = false;
+    });
+    if (!stats) return stats;
+    std::vector<double> sigma(N_);
+    for (int i = 0; i < N_; ++i) {
+        sigma[i] = std::sqrt(q[i] - m[i] * m[i]);
+        if (!varies[i] || !(sigma[i] > 0.0) || !std::isfinite(sigma[i])) {
+            return Error{"Input " + std::to_string(i + 1) + " (column " + std::to_string(i + 1) +
+                         " of each pattern) of " + patterns_.fileName() +
+                         (varies[i] ? " has no measurable spread"
+                                    : " has the same value in every pattern") +
+                         "; its weights cannot be scaled to the data. Remove the column."};
+        }
+    }
+
+    // Random weights, in the one order that makes runs repeatable.
+    const double deviation = std::sqrt(variance);
+    auto draw = [&] { return gaussian(uniform, mean, deviation, kFullTwoPi); };
+    for (int j = 0; j < M_; ++j) {
+        current_.thetaOut[j] = draw();
+        for (int i = 0; i < N_; ++i) current_.Woi[size_t(j) * N_ + i] = draw() / sigma[i];
+        for (int k = 0; k < Nh_; ++k) current_.Woh[size_t(j) * Nh_ + k] = draw();
+    }
+    for (int k = 0; k < Nh_; ++k) {
+        current_.thetaHidden[k] = draw();
+        for (int i = 0; i < N_; ++i) current_.W[size_t(k) * N_ + i] = draw() / sigma[i];
+    }
+
+    // Net statistics, then each hidden unit scaled to the target spread.
+    std::vector<double> S(Nh_, 0.0), Q(Nh_, 0.0);
+    auto nets = staging_.forEachPattern([&](const double* pattern) {
+        forward(pattern);
+        for (int k = 0; k < Nh_; ++k) {
+            S[k] += net_[k];
+            Q[k] += net_[k] * net_[k];
+        }
+    });
+    if (!nets) return nets;
+    for (int k = 0; k < Nh_; ++k) {
+        double var = (Q[k] - S[k] * S[k] / P) / P;
+        if (!(var > 0.0) || !std::isfinite(var)) {
+            return Error{"The net function of hidden unit " + std::to_string(k + 1) +
+                         " has no spread over the training data of " + patterns_.fileName() +
+                         "; the hidden units cannot be scaled to the data."};
+        }
+        double c = std::sqrt(targetVariance / var);
+        current_.thetaHidden[k] = c * current_.thetaHidden[k];
+        for (int i = 0; i < N_; ++i) current_.W[size_t(k) * N_ + i] *= c;
+        double u = uniform.next();
+        current_.thetaHidden[k] = current_.thetaHidden[k] + u * range - c * S[k] / P;
+    }
+    return success();
+}
+
+Expected<double> HWOMLP::measureError() {
+    std::fill(E_.begin(), E_.end(), 0.0);
+    auto pass = staging_.forEachPattern([&](const double* pattern) {
+        forward(pattern);
+        for (int j = 0; j < M_; ++j) {
+            double difference = y_[j] - t_[j];
+            E_[j] += difference * difference;
+        }
+    });
+    if (!pass) return Error{pass.error()};
+    total_ = 0.0;
+    for (int j = 0; j < M_; ++j) total_ += E_[j];
+    double error = total_ / double(P_);
+    if (!std::isfinite(error)) {
+        return Error{"The training error on " + patterns_.fileName() +
+                     " is no longer a finite number: the values of the data are too large "
+                     "to be squared. Scale the data down."};
+    }
+    return error;
+}
+
+Status HWOMLP::solveOutputWeights() {
+    const size_t Nu = size_t(Nu_);
+    std::vector<double> R(Nu * Nu, 0.0), C(size_t(M_) * Nu, 0.0), X(Nu);
+    auto pass = staging_.forEachPattern([&](const double* pattern) {
+        forward(pattern);
+        std::copy(x_.begin(), x_.begin() + N_, X.begin());
+        std::copy(O_.begin(), O_.end(), X.begin() + N_);
+        X[Nu - 1] = 1.0;
+        addOuterLower(R.data(), X.data(), Nu);
+        for (int j = 0; j < M_; ++j) addScaled(&C[size_t(j) * Nu], t_[j], X.data(), Nu);
+    });
+    if (!pass) return pass;
+    mirrorLowerTriangle(R, Nu);
+    const double P = double(P_);
+    for (double& r : R) r /= P;
+    for (double& c : C) c /= P;
+
+    std::vector<double> w(Nu);
+    for (int j = 0; j < M_; ++j) {
+        double* woi = &current_.Woi[size_t(j) * N_];
+        double* woh = &current_.Woh[size_t(j) * Nh_];
+        std::copy(woi, woi + N_, w.begin());
+        std::copy(woh, woh + Nh_, w.begin() + N_);
+        w[Nu - 1] = current_.thetaOut[j];
+        solveConjugateGradient(R, std::span<const double>(&C[size_t(j) * Nu], Nu), w);
+        std::copy(w.begin(), w.begin() + N_, woi);
+        std::copy(w.begin() + N_, w.begin() + N_ + Nh_, woh);
+        current_.thetaOut[j] = w[Nu - 1];
+    }
+    return success();
+}
+
+void HWOMLP::save() { fallback_ = current_; }
+
+void HWOMLP::restore() { current_ = fallback_; }
+
+Status HWOMLP::hiddenGradient() {
+    const size_t n = size_t(N_) + 1;
+    std::fill(gradient_.thetaHidden.begin(), gradient_.thetaHidden.end(), 0.0);
+    std::fill(gradient_.W.begin(), gradient_.W.end(), 0.0);
+    std::fill(H_.begin(), H_.end(), 0.0);
+    const double P = double(P_);
+    return staging_.forEachPattern([&](const double* pattern) {
+        forward(pattern);
+        x_[N_] = 1.0;
+        for (int k = 0; k < Nh_; ++k) {
+            double delta = 0.0;
+            for (int j = 0; j < M_; ++j)
+                delta += (t_[j] - y_[j]) * current_.Woh[size_t(j) * Nh_ + k] / P;
+            const double f = O_[k] * (1.0 - O_[k]);
+            delta = f * f * delta;
+            gradient_.thetaHidden[k] += delta;
+            addScaled(&gradient_.W[size_t(k) * N_], delta, x_.data(), size_t(N_));
+            addWeightedOuter(&H_[size_t(k) * n * n], f, x_.data(), n);
+        }
+    });
+}
+
+void HWOMLP::hiddenDirection() {
+    const size_t n = size_t(N_) + 1;
+    std::vector<double> c(n), e(n);
+    for (int k = 0; k < Nh_; ++k) {
+        const double* G = &gradient_.W[size_t(k) * N_];
+        std::copy(G, G + N_, c.begin());
+        c[N_] = gradient_.thetaHidden[k];
+        std::fill(e.begin(), e.end(), 0.0);
+        solveConjugateGradient(std::span<const double>(&H_[size_t(k) * n * n], n * n), c, e);
+        std::copy(e.begin(), e.begin() + N_, &direction_.W[size_t(k) * N_]);
+        direction_.thetaHidden[k] = e[N_];
+    }
+}
+
+void HWOMLP::stepLengthAndStep() {
+    double D = 0.0;
+    for (int k = 0; k < Nh_; ++k) {
+        double sum = 0.0;
+        for (int i = 0; i < N_; ++i)
+            sum += gradient_.W[size_t(k) * N_ + i] * direction_.W[size_t(k) * N_ + i];
+        D += sum + gradient_.thetaHidden[k] * direction_.thetaHidden[k];
+    }
+    if (D == 0.0) return;
+    z_ = Z_ * total_ / (double(P_) * D);
+    for (int k = 0; k < Nh_; ++k) {
+        for (int i = 0; i < N_; ++i)
+            current_.W[size_t(k) * N_ + i] += z_ * direction_.W[size_t(k) * N_ + i];
+        current_.thetaHidden[k] += z_ * direction_.thetaHidden[k];
+    }
+}
+
+double HWOMLP::directionNorm() const {
+    double norm = 0.0;
+    for (int k = 0; k < Nh_; ++k) {
+        double sum = 0.0;
+        for (int i = 0; i < N_; ++i) {
+            double d = direction_.W[size_t(k) * N_ + i];
+            sum += d * d;
+        }
+        double dTheta = direction_.thetaHidden[k];
+        norm += dTheta * dTheta + sum;
+    }
+    return std::sqrt(norm);
+}
+
+MlpWeights HWOMLP::network(const std::string& trainingName) const {
+    MlpWeights weights;
+    weights.header = {trainingName, N_, M_, Nh_, kAlgorithmLine};
+    weights.out.resize(size_t(M_) * Nu_);
+    for (int j = 0; j < M_; ++j) {
+        double* row = &weights.out[size_t(j) * Nu_];
+        for (int i = 0; i < N_; ++i) row[i] = current_.Woi[size_t(j) * N_ + i];
+        row[N_] = current_.thetaOut[j];
+        for (int k = 0; k < Nh_; ++k) row[N_ + 1 + k] = current_.Woh[size_t(j) * Nh_ + k];
+    }
+    weights.hidden.resize(size_t(Nh_) * (N_ + 1));
+    for (int k = 0; k < Nh_; ++k) {
+        double* row = &weights.hidden[size_t(k) * (N_ + 1)];
+        for (int i = 0; i < N_; ++i) row[i] = current_.W[size_t(k) * N_ + i];
+        row[N_] = current_.thetaHidden[k];
+    }
+    return weights;
+}
+
+Status HWOMLP::writeWeights(const std::string& trainingName) {
+    printMlpWeights(weightsFile_, network(trainingName));
+    return weightsFile_.close();
+}
+
+}  // namespace tarnova::mlp
