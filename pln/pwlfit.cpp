@@ -1,0 +1,113 @@
+// pwlfit: trains a piecewise linear network on a pattern file and prunes it one
+// module at a time, writing a weights file and recording the MSE at every size.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/platform.h"
+#include "pln/fitfile.h"
+#include "pln/globalmap.h"
+#include "pln/modules.h"
+#include "pln/residualfile.h"
+#include "pln/som.h"
+#include "pln/toolsupport.h"
+#include "pln/weightsfile.h"
+
+namespace {
+
+using namespace tarnova;
+using namespace tarnova::pln;
+
+constexpr int kMostStartingClusters = 10;
+
+JobFile openJob() {
+    auto job = JobFile::open(jobFilePath());
+    if (!job) {
+        const int reason = errno;
+        std::printf("i'm here!");
+        fail(jobFilePath().string() + ": " + std::strerror(reason));
+    }
+    return std::move(job).value();
+}
+
+// E[i] for i = Kmin-1 .. while set: the table of MSE against the number of modules.
+void writeResults(const TrainingJob& job, const std::vector<double>& E) {
+    OutputFile report = createFile(scratchPath("result.txt"));
+    OutputFile series = createFile(scratchPath("resultfordisplay.txt"));
+    report.print("\tThe Data File Name:  \n");
+    report.print("\n\t%s\n\n", job.patternPath.c_str());
+    report.print("\n----------------------Piecewise Linear Mapping Networks-------------------\n");
+    report.print("\n\tNo. of Cluster(s) to Map \t\t\t\t  MSE\n");
+    report.print("\n---------------------***********************************-------------------\n");
+    for (int i = job.Kmin - 1; i < job.K && E[size_t(i)] != 0.0; ++i) {
+        report.print("\t%d \t\t\t\t\t\t\t %f\n", i, E[size_t(i)]);
+        series.print("%f\n", E[size_t(i)]);
+    }
+    report.print("\n----------------------Piecewise Linear Mapping Networks-------------------\n");
+    finish(report);
+    finish(series);
+}
+
+int run() {
+    JobFile jobFile = openJob();
+    TrainingJob job = readTrainingJob(jobFile, true);
+    std::printf("%s\t\n", job.patternName.c_str());
+    PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
+    if (job.K > kMostStartingClusters) {
+        writeProgress(-99);
+        fail("At most " + std::to_string(kMostStartingClusters) +
+             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
+    }
+    checkModuleCounts(job);
+
+    ResidualFile residual =
+        require(ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, kPwlfit.residualFormat));
+    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
+    OutputFile weightsList = createFile(scratchPath("wtfordisp.txt"), "a+");
+    writeProgress(-4);
+
+    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, kPwlfit));
+    writeProgress(-3);
+
+    OutputFile summary = createFile("PlnResult.txt");
+    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
+    OutputFile log = createFile("Plnsimple.txt");
+    std::vector<double> E(size_t(job.K), 0.0);
+
+    Clusters clusters =
+        require(somClustering(residual, global.Nv, job.N, job.K, global.w, kPwlfit.printSomEpochs));
+    removeEmptyClusters(clusters, log.get());
+    writeProgress(-2);
+
+    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(clusters));
+    require(modules.fit(residual, nullptr, log.get()));
+    for (int k = modules.count(); k > job.Kmin; --k) {
+        writeProgress(k);
+        modules.deleteOne();
+        require(modules.fit(residual, nullptr, log.get()));
+        const std::string size = std::to_string(modules.count());
+        weightsList.print("%s.wts\n", size.c_str());
+        std::fflush(weightsList.get());
+        std::printf("\n Writing weights to %s \n", size.c_str());
+        require(
+            writeWeightsFile(scratchPath(size + ".wts"), modules.network(global, job.patternName)));
+        E[size_t(modules.count())] = modules.mse();
+    }
+    E[0] = global.error;
+    E[size_t(job.Kmin - 1)] = global.error;
+
+    for (int i = job.Kmin - 1; i < job.K; ++i) std::printf("%d     %f\n", i, E[size_t(i)]);
+    writeResults(job, E);
+    finish(weightsList);
+    finish(summary);
+    finish(log);
+    require(fitFile.close());
+    writeProgress(-1);
+    residual.remove();
+    return 0;
+}
+
+}  // namespace
+
+int main() { return runTool("pwlfit", run); }

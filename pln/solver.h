@@ -1,0 +1,50 @@
+// The least-squares solver of the piecewise linear networks: linear conjugate
+// gradients in two passes of n+2 iterations from small random weights.
+//
+// solve(R, c, n) minimises E(v) = v'Rv - 2v'c for a symmetric (n+1)x(n+1) matrix R
+// (rows of n+1 values, row-major) and a vector c of n+1 values, so the result
+// approximates R^-1 c. R and c may be raw sums over patterns. There is no
+// convergence test: both passes always run n+2 iterations, and the pass whose
+// objective is smaller in magnitude (E2^2 <= E1^2 keeps the second) wins.
+//
+// The uniform generator is seeded afresh for every solve, so two solves of the
+// same size start from the same weights and every run repeats bit for bit. A
+// zero denominator prints its message on the console and the solve goes on:
+// the small constant added to both denominators keeps every division finite.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace tarnova::pln {
+
+class LinearSolver {
+  public:
+    // Initial weights: Gaussian deviates of this mean and deviation.
+    static constexpr double kInitialMean = 0.0;
+    static constexpr double kInitialDeviation = 0.01;
+    static constexpr double kEpsilon = 1e-20;
+
+    // `n` is the number of inputs; vectors have n+1 values (the bias last).
+    explicit LinearSolver(int n);
+
+    // Returns the n+1 weights; the span stays valid until the next solve.
+    // R must be symmetric: the curvature along the search direction is
+    // accumulated by rows of R, which equals the column form only then.
+    std::span<const double> solve(std::span<const double> R, std::span<const double> c);
+
+    int size() const { return n_; }
+
+  private:
+    void runPass(std::span<const double> R, std::span<const double> c);
+    double objective(std::span<const double> R, std::span<const double> c) const;
+
+    int n_;
+    std::vector<double> weights_;
+    std::vector<double> saved_;
+    std::vector<double> gradient_;
+    std::vector<double> direction_;
+    std::vector<double> curvature_;  // R times the search direction
+};
+
+}  // namespace tarnova::pln

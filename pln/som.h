@@ -1,0 +1,47 @@
+// Self-organising-map clustering of the normalised inputs, and the removal of
+// clusters that end without members.
+//
+// The map is one-dimensional over cluster indices: a pattern moves its winner
+// and every cluster whose index lies within h + 1 of the winner's, where the
+// width h shrinks from K/100 (so below 100 clusters only the winner and its two
+// index neighbours move). Twenty epochs over the residual file; the member
+// counts are those of the last epoch.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "common/expected.h"
+#include "pln/residualfile.h"
+
+namespace tarnova::pln {
+
+struct Clusters {
+    int N = 0;
+    int count = 0;                // clusters in use (slots 0 .. count-1)
+    std::vector<double> centers;  // capacity x N, in normalised-input space
+    std::vector<size_t> members;  // capacity
+
+    double* center(int k) { return centers.data() + size_t(k) * size_t(N); }
+    const double* center(int k) const { return centers.data() + size_t(k) * size_t(N); }
+};
+
+// K Gaussian starting centers drawn input by input (the generator seeded afresh).
+Clusters startingCenters(int N, int K);
+
+// One SOM epoch schedule and update per pattern; see the header comment. With
+// `printEpochs` every epoch prints its mean winner distance on the console.
+Expected<Clusters> somClustering(ResidualFile& residual, size_t Nv, int N, int K,
+                                 const std::vector<double>& w, bool printEpochs);
+
+// Recounts the members by assigning every pattern to its nearest center (the
+// network's own rule), for the tools that take the counts from the final centers.
+Status countMembersByAssignment(ResidualFile& residual, size_t Nv, Clusters& clusters,
+                                const std::vector<double>& w);
+
+// Removes every cluster without members: the last cluster moves into the hole and
+// the slot is examined again. Each removal is announced on the console and, when
+// `log` is given, in it.
+void removeEmptyClusters(Clusters& clusters, std::FILE* log);
+
+}  // namespace tarnova::pln

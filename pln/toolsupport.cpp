@@ -1,0 +1,58 @@
+#include "pln/toolsupport.h"
+
+#include <cstdio>
+
+#include "common/flagfile.h"
+#include "common/platform.h"
+
+namespace tarnova::pln {
+
+void writeProgress(int value) {
+    if (!writeFlagRetrying(value)) {
+        fail("Cannot write the flag file " + flagFilePath().string() + ".");
+    }
+}
+
+TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
+    TrainingJob training;
+    training.patternPath = require(job.path("pattern file path"));
+    training.patternName = fileNameOf(training.patternPath);
+    training.N = require(job.integer("number of inputs"));
+    training.M = require(job.integer("number of outputs"));
+    training.K = require(job.integer("number of clusters"));
+    if (withKmin) training.Kmin = require(job.integer("number of modules to stop at"));
+    if (training.N < 1 || training.M < 1) {
+        fail("The job file " + job.name() + " asks for " + std::to_string(training.N) +
+             " inputs and " + std::to_string(training.M) + " outputs; both must be at least 1.");
+    }
+    return training;
+}
+
+void checkModuleCounts(const TrainingJob& job) {
+    if (job.K < 1) {
+        fail("The job asks for " + std::to_string(job.K) +
+             " clusters to start with; at least 1 is needed.");
+    }
+    if (job.Kmin < 1 || job.Kmin > job.K) {
+        fail("The job asks to stop pruning at " + std::to_string(job.Kmin) +
+             " modules; the number must lie between 1 and the " + std::to_string(job.K) +
+             " clusters to start with.");
+    }
+}
+
+PatternReader openPatternFile(const std::string& path, size_t valuesPerPattern) {
+    auto reader = PatternReader::open(path, valuesPerPattern, Conversion::TokenThenConvert);
+    if (!reader) {
+        std::printf("%s file could not be opened \n", path.c_str());
+        fail(reader.error());
+    }
+    return std::move(reader).value();
+}
+
+OutputFile createFile(const std::filesystem::path& file, const char* mode) {
+    return require(OutputFile::create(file, mode));
+}
+
+void finish(OutputFile& file) { require(file.close()); }
+
+}  // namespace tarnova::pln

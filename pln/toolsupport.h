@@ -1,0 +1,46 @@
+// What the PLN programs share around the core: the job of the training tools,
+// flag writes that wait for the flag file, and files opened with the messages
+// the tools print.
+#pragma once
+
+#include <string>
+
+#include "common/jobfile.h"
+#include "common/patterns.h"
+#include "common/tool.h"
+
+namespace tarnova::pln {
+
+// Writes a flag value, retrying while the file cannot be opened; a flag file
+// that stays unwritable for long stops the tool with a message.
+void writeProgress(int value);
+
+// The job of pwlfit and netwidth: pattern file, N, M, clusters to start with and
+// the module count at which pruning stops. inputrank's job has no `Kmin`.
+struct TrainingJob {
+    std::string patternPath;  // quotes removed
+    std::string patternName;  // after the last separator
+    int N = 0;
+    int M = 0;
+    int K = 0;
+    int Kmin = 1;
+};
+
+// Reads the job's fields in order; refuses N or M below 1 (nothing to read).
+TrainingJob readTrainingJob(JobFile& job, bool withKmin);
+
+// Refuses K below 1 and a Kmin outside 1 .. K.
+void checkModuleCounts(const TrainingJob& job);
+
+// Opens a pattern file of `valuesPerPattern` numbers with the text-to-number
+// conversion; when it cannot be opened, prints "<path> file could not be opened"
+// and stops.
+PatternReader openPatternFile(const std::string& path, size_t valuesPerPattern);
+
+// Creates an output file or stops with a message naming it.
+OutputFile createFile(const std::filesystem::path& file, const char* mode = "w");
+
+// Closes a file, stopping with a message when its content did not reach the disk.
+void finish(OutputFile& file);
+
+}  // namespace tarnova::pln
