@@ -1,0 +1,17 @@
+#include "utilities/toolrun.h"
+
+#include "common/flagfile.h"
+#include "common/platform.h"
+#include "common/tool.h"
+
+namespace tarnova::utilities {
+
+NamedFile jobFileNamed() { return {"job file", jobFilePath()}; }
+NamedFile flagFileNamed() { return {"flag file", flagFilePath()}; }
+NamedFile reportFileNamed() { return {"report file", scratchPath("result.txt")}; }
+
+void finishRun() {
+    if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+}
+
+}  // namespace tarnova::utilities
