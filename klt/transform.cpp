@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/patterns.h"
+#include "klt/covariance.h"
 
 namespace tarnova::klt {
 
@@ -42,30 +43,13 @@ Expected<BlockStatistics> statisticsOf(PatternReader& reader, const ColumnBlock&
     }
 
     if (auto rewound = reader.rewind(); !rewound) return Error{rewound.error()};
-    std::vector<double>& cov = statistics.covariance;
-    cov.assign(n * n, 0.0);
-    std::vector<double> deviation(n);
-    while (reader.next(std::span<T>(pattern))) {
-        for (size_t i = 0; i < n; ++i)
-            deviation[i] = double(pattern[offset + i]) - statistics.mean[i];
-        for (size_t i = 0; i < n; ++i) {
-            const double di = deviation[i];
-            double* row = cov.data() + i * n;
-            for (size_t j = i; j < n; ++j) row[j] += di * deviation[j];
-        }
-    }
+    CovarianceSum covariance(statistics.mean);
+    while (reader.next(std::span<T>(pattern)))
+        covariance.add(std::span<const T>(pattern).subspan(offset, n));
     if (reader.failed()) return Error{reader.error()};
-
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i; j < n; ++j) {
-            const double value = cov[i * n + j] / count;
-            if (!std::isfinite(value)) {
-                return Error{"The values of " + reader.fileName() +
-                             " are too large: their covariance overflows."};
-            }
-            cov[i * n + j] = cov[j * n + i] = value;
-        }
-    }
+    auto cov = covariance.finish(statistics.patterns, reader.fileName());
+    if (!cov) return Error{cov.error()};
+    statistics.covariance = std::move(*cov);
     return statistics;
 }
 
