@@ -46,6 +46,7 @@ PatternReader& PatternReader::operator=(PatternReader&& other) noexcept {
         K_ = other.K_;
         conversion_ = other.conversion_;
         buffer_ = std::move(other.buffer_);
+        capacity_ = other.capacity_;
         pos_ = other.pos_;
         end_ = other.end_;
         discarded_ = other.discarded_;
@@ -78,7 +79,8 @@ Expected<PatternReader> PatternReader::open(const std::filesystem::path& file,
     reader.name_ = file.string();
     reader.K_ = valuesPerPattern;
     reader.conversion_ = conversion;
-    reader.buffer_.resize(kBufferSize);
+    reader.buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    reader.capacity_ = kBufferSize;
     reader.scratch_.resize(valuesPerPattern);
     return reader;
 }
@@ -111,13 +113,18 @@ Expected<size_t> PatternReader::countPatterns() {
 bool PatternReader::refill() {
     if (eof_) return false;
     if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         discarded_ += pos_;
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-    size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (end_ == capacity_) {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+        std::memcpy(larger.get(), buffer_.get(), end_);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    }
+    size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
     end_ += got;
     if (got == 0) {
         if (std::ferror(file_)) error_ = "Cannot read the pattern file " + name_ + ".";
@@ -175,8 +182,8 @@ void PatternReader::failAt(size_t offset, const std::string& token, size_t index
 }
 
 bool PatternReader::parseNumber(size_t stop, double& value, size_t index) {
-    const char* start = buffer_.data() + pos_;
-    const char* limit = buffer_.data() + stop;
+    const char* start = buffer_.get() + pos_;
+    const char* limit = buffer_.get() + stop;
     const char* parsed = start;
     bool single = conversion_ == Conversion::Single;
     std::errc ec;
@@ -214,7 +221,7 @@ bool PatternReader::parseNumber(size_t stop, double& value, size_t index) {
         parsed = start + used;
     }
     // "%lf" stops where the number stops; the text-to-number conversion eats the token.
-    pos_ = tokenWhole ? stop : size_t(parsed - buffer_.data());
+    pos_ = tokenWhole ? stop : size_t(parsed - buffer_.get());
     return true;
 }
 
@@ -223,8 +230,8 @@ bool PatternReader::readValue(double& value, size_t index) {
     // Fast path: a plain decimal number followed by white space. The number may
     // run into the end of the buffer, so parse again after reading more.
     for (;;) {
-        const char* start = buffer_.data() + pos_;
-        const char* limit = buffer_.data() + end_;
+        const char* start = buffer_.get() + pos_;
+        const char* limit = buffer_.get() + end_;
         std::from_chars_result result;
         if (conversion_ == Conversion::Single) {
             float f = 0;
@@ -239,7 +246,7 @@ bool PatternReader::readValue(double& value, size_t index) {
         }
         if (result.ec == std::errc() && *start != '+' && std::isfinite(value) &&
             (result.ptr == limit || isSpace(*result.ptr))) {
-            pos_ = size_t(result.ptr - buffer_.data());
+            pos_ = size_t(result.ptr - buffer_.get());
             return true;
         }
         break;

@@ -83,7 +83,8 @@ private:
     std::string name_;
     size_t K_ = 0;
     Conversion conversion_ = Conversion::Double;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // not zero-filled: only read bytes are looked at
+    size_t capacity_ = 0;
     size_t pos_ = 0;          // next unread byte in buffer_
     size_t end_ = 0;          // bytes of buffer_ holding data
     uint64_t discarded_ = 0;  // bytes of the file before buffer_[0]

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while
+# (TARNOVA_FUZZ_SECONDS, default 30) on a copy of its seed corpus.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARNOVA_FUZZ_BUILD_DIR:-$here/build-fuzz}
+seconds=${TARNOVA_FUZZ_SECONDS:-30}
+"$here/scripts/packages.sh" clang libclang-rt-14-dev
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DTARNOVA_FUZZ=ON -DTARNOVA_TESTS=OFF -DTARNOVA_FRONTEND=OFF
+fi
+cmake --build "$build"
+status=0
+for target in "$build"/fuzz/*_fuzz; do
+    name=$(basename "$target" _fuzz)
+    work="$build/fuzz-corpus/$name"
+    mkdir -p "$work"
+    seeds="$here/tests/fuzz/corpus/$name"
+    [[ -d "$seeds" ]] && cp -n "$seeds"/* "$work"/ 2>/dev/null || true
+    echo "fuzz: $name for ${seconds}s"
+    if ! "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/fuzz-crash-$name-" "$work" > "$build/fuzz-$name.log" 2>&1; then
+        echo "fuzz: $name FAILED; see $build/fuzz-$name.log"
+        tail -n 30 "$build/fuzz-$name.log"
+        status=1
+    else
+        grep -E '^Done|#[0-9]+.*DONE' "$build/fuzz-$name.log" | tail -n 1
+    fi
+done
+exit $status
