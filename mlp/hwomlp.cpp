@@ -10,14 +10,29 @@ namespace tarnova::mlp {
 namespace {
 
 // The hot accumulations of the training passes. Each element keeps its own sum
-// in pattern order, so vectorising across the elements of a row gives the bits
-// of the plain loops; the AVX2 clone runs the same arithmetic without
-// contraction.
+// in pattern order: the kernels vectorise across the elements of a row, and the
+// grouped forms add kGroup patterns to a row loaded once, one after the other,
+// so the bits are those of the plain one-pattern-at-a-time loops. The AVX2 clone
+// runs the same arithmetic (no contraction).
+constexpr size_t kGroup = 4;
 
-// Lower triangle of R += X X' (row a, columns 0..a): X_a X_b equals X_b X_a
-// exactly, so the upper triangle is mirrored once after the pass.
-[[gnu::target_clones("avx2", "default")]] void addOuterLower(double* R, const double* X,
-                                                              size_t n) {
+// Lower triangle of R += X X' for kGroup patterns X[0..3] (row a, columns 0..a):
+// X_a X_b equals X_b X_a exactly, so the upper triangle is mirrored after the pass.
+[[gnu::target_clones("avx2", "default")]] void addOuterLowerGroup(double* R, const double* X,
+                                                                   size_t n) {
+    const double* X0 = X;
+    const double* X1 = X + n;
+    const double* X2 = X + 2 * n;
+    const double* X3 = X + 3 * n;
+    for (size_t a = 0; a < n; ++a) {
+        const double s0 = X0[a], s1 = X1[a], s2 = X2[a], s3 = X3[a];
+        double* row = R + a * n;
+        for (size_t b = 0; b <= a; ++b)
+            row[b] = row[b] + s0 * X0[b] + s1 * X1[b] + s2 * X2[b] + s3 * X3[b];
+    }
+}
+
+void addOuterLower(double* R, const double* X, size_t n) {
     for (size_t a = 0; a < n; ++a) {
         const double xa = X[a];
         double* row = R + a * n;
@@ -25,10 +40,26 @@ namespace {
     }
 }
 
-// H += (f x_a) x_b for every a, b. (f x_a) x_b and (f x_b) x_a may differ in the
-// last bit, so the whole matrix is accumulated, each row as one axpy.
-[[gnu::target_clones("avx2", "default")]] void addWeightedOuter(double* H, double f,
-                                                                 const double* x, size_t n) {
+// H += (f_q x_a) x_b for every a, b and the kGroup patterns q in order, with
+// x[q] at x + q*n and f_q at f[q*fStride]. (f x_a) x_b and (f x_b) x_a may differ
+// in the last bit, so the whole matrix is accumulated.
+[[gnu::target_clones("avx2", "default")]] void addWeightedOuterGroup(double* H, const double* f,
+                                                                      size_t fStride,
+                                                                      const double* x, size_t n) {
+    const double* x0 = x;
+    const double* x1 = x + n;
+    const double* x2 = x + 2 * n;
+    const double* x3 = x + 3 * n;
+    const double f0 = f[0], f1 = f[fStride], f2 = f[2 * fStride], f3 = f[3 * fStride];
+    for (size_t a = 0; a < n; ++a) {
+        const double s0 = f0 * x0[a], s1 = f1 * x1[a], s2 = f2 * x2[a], s3 = f3 * x3[a];
+        double* row = H + a * n;
+        for (size_t b = 0; b < n; ++b)
+            row[b] = row[b] + s0 * x0[b] + s1 * x1[b] + s2 * x2[b] + s3 * x3[b];
+    }
+}
+
+void addWeightedOuter(double* H, double f, const double* x, size_t n) {
     for (size_t a = 0; a < n; ++a) {
         const double s = f * x[a];
         double* row = H + a * n;
@@ -201,14 +232,26 @@ Expected<double> HWOMLP::measureError() {
 
 Status HWOMLP::solveOutputWeights() {
     const size_t Nu = size_t(Nu_);
-    std::vector<double> R(Nu * Nu, 0.0), C(size_t(M_) * Nu, 0.0), X(Nu);
-    auto pass = staging_.forEachPattern([&](const double* pattern) {
+    const size_t K = size_t(N_) + M_;
+    std::vector<double> R(Nu * Nu, 0.0), C(size_t(M_) * Nu, 0.0), X(kGroup * Nu);
+    // X[q] = (x, O, 1) of pattern q of the group.
+    auto basisOf = [&](const double* pattern, double* Xq) {
         forward(pattern);
-        std::copy(x_.begin(), x_.begin() + N_, X.begin());
-        std::copy(O_.begin(), O_.end(), X.begin() + N_);
-        X[Nu - 1] = 1.0;
-        addOuterLower(R.data(), X.data(), Nu);
-        for (int j = 0; j < M_; ++j) addScaled(&C[size_t(j) * Nu], t_[j], X.data(), Nu);
+        std::copy(x_.begin(), x_.begin() + N_, Xq);
+        std::copy(O_.begin(), O_.end(), Xq + N_);
+        Xq[Nu - 1] = 1.0;
+        for (int j = 0; j < M_; ++j) addScaled(&C[size_t(j) * Nu], t_[j], Xq, Nu);
+    };
+    auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
+        size_t p = 0;
+        for (; p + kGroup <= count; p += kGroup) {
+            for (size_t q = 0; q < kGroup; ++q) basisOf(patterns + (p + q) * K, &X[q * Nu]);
+            addOuterLowerGroup(R.data(), X.data(), Nu);
+        }
+        for (; p < count; ++p) {
+            basisOf(patterns + p * K, X.data());
+            addOuterLower(R.data(), X.data(), Nu);
+        }
     });
     if (!pass) return pass;
     mirrorLowerTriangle(R, Nu);
@@ -237,13 +280,18 @@ void HWOMLP::restore() { current_ = fallback_; }
 
 Status HWOMLP::hiddenGradient() {
     const size_t n = size_t(N_) + 1;
+    const size_t K = size_t(N_) + M_;
     std::fill(gradient_.thetaHidden.begin(), gradient_.thetaHidden.end(), 0.0);
     std::fill(gradient_.W.begin(), gradient_.W.end(), 0.0);
     std::fill(H_.begin(), H_.end(), 0.0);
     const double P = double(P_);
-    return staging_.forEachPattern([&](const double* pattern) {
+    // Inputs (slot N = 1) and f_k of the patterns of a group; G and G-theta are
+    // added pattern by pattern, H group by group.
+    std::vector<double> xs(kGroup * n), fs(kGroup * size_t(Nh_));
+    auto gradientOf = [&](const double* pattern, double* xq, double* fq) {
         forward(pattern);
         x_[N_] = 1.0;
+        std::copy(x_.begin(), x_.end(), xq);
         for (int k = 0; k < Nh_; ++k) {
             double delta = 0.0;
             for (int j = 0; j < M_; ++j)
@@ -252,7 +300,21 @@ Status HWOMLP::hiddenGradient() {
             delta = f * f * delta;
             gradient_.thetaHidden[k] += delta;
             addScaled(&gradient_.W[size_t(k) * N_], delta, x_.data(), size_t(N_));
-            addWeightedOuter(&H_[size_t(k) * n * n], f, x_.data(), n);
+            fq[k] = f;
+        }
+    };
+    return staging_.forEachBlock([&](const double* patterns, size_t count) {
+        size_t p = 0;
+        for (; p + kGroup <= count; p += kGroup) {
+            for (size_t q = 0; q < kGroup; ++q)
+                gradientOf(patterns + (p + q) * K, &xs[q * n], &fs[q * Nh_]);
+            for (int k = 0; k < Nh_; ++k)
+                addWeightedOuterGroup(&H_[size_t(k) * n * n], &fs[k], size_t(Nh_), xs.data(), n);
+        }
+        for (; p < count; ++p) {
+            gradientOf(patterns + p * K, xs.data(), fs.data());
+            for (int k = 0; k < Nh_; ++k)
+                addWeightedOuter(&H_[size_t(k) * n * n], fs[k], xs.data(), n);
         }
     });
 }

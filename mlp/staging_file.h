@@ -32,19 +32,27 @@ public:
     size_t patterns() const { return patterns_; }
     size_t valuesPerPattern() const { return K_; }
 
-    // One pass over every pattern in order: `visit(const double* pattern)`.
+    // One pass over every pattern in order, a block at a time:
+    // `visit(const double* firstPattern, size_t patternsInBlock)`.
     template <class Visit>
-    Status forEachPattern(Visit&& visit) {
+    Status forEachBlock(Visit&& visit) {
         if (auto started = rewind(); !started) return started;
         size_t left = patterns_;
         while (left > 0) {
             auto block = readBlock(left);
             if (!block) return Error{block.error()};
-            const double* pattern = buffer_.data();
-            for (size_t p = 0; p < *block; ++p, pattern += K_) visit(pattern);
+            visit(static_cast<const double*>(buffer_.data()), *block);
             left -= *block;
         }
         return success();
+    }
+
+    // One pass over every pattern in order: `visit(const double* pattern)`.
+    template <class Visit>
+    Status forEachPattern(Visit&& visit) {
+        return forEachBlock([&](const double* pattern, size_t count) {
+            for (size_t p = 0; p < count; ++p, pattern += K_) visit(pattern);
+        });
     }
 
     // Closes and deletes the file.
