@@ -1,0 +1,368 @@
+#include "frontend/shell/mainwindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "common/platform.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/flagwatch.h"
+#include "frontend/shell/infowindows.h"
+#include "frontend/shell/prompts.h"
+#include "frontend/shell/shellpaths.h"
+#include "frontend/shell/workingdirectory.h"
+
+namespace tarnova {
+
+namespace {
+
+// Design positions and sizes in twips.
+constexpr int kTitleLeft = 15, kTitleTop = 120, kTitleHeight = 675;
+constexpr int kPaneTop = 840;
+constexpr int kButtonWidth = 1215, kButtonHeight = 495;
+constexpr int kShowGraphLeft = 7920, kExitLeft = 9240;
+constexpr int kPaneHeightMargin = 2650, kButtonTopMargin = 1650;
+
+const char* kViewFilter =
+    "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|Testing Files (*.tes)|*.tes|"
+    "All Files (*.*)|*.*";
+
+QString keyOf(const QStringList& path) { return path.join('/'); }
+
+// Stands in for a plot until the plot windows are part of the program.
+QWidget* plotPlaceholder(Main& main, const QString& name, const QString& caption,
+                         const QString& what) {
+    auto* window = new QDialog(&main);
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(window);
+    auto* text = new QLabel("The plot of " + what + " (" + name + ") opens here.");
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* close = new QPushButton("Close");
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    window->resize(420, 160);
+    return window;
+}
+
+}  // namespace
+
+Main::Main(const Edition& edition, QWidget* parent) : QMainWindow(parent), edition_(edition) {
+    setObjectName("Main");
+    setWindowTitle(edition_.windowCaption);
+    createControls();
+    createMenus();
+    createStatusBar();
+    resize(twipsToPixels(10950, this), twipsToPixels(8640, this));
+}
+
+Main::~Main() = default;
+
+void Main::createControls() {
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    title_ = new QLabel(edition_.fixedTitle, central);
+    title_->setObjectName("Title");
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setFrameShape(QFrame::Box);
+    title_->setFont(QFont("Times New Roman", 24, QFont::Bold));
+
+    results_ = new QPlainTextEdit(central);
+    results_->setObjectName("RichTextBoxForResult");
+    results_->setReadOnly(true);
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    results_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    showGraph_ = new QPushButton("Show Graph", central);
+    showGraph_->setObjectName("ShowGraph");
+    showGraph_->setToolTip("ShowGraph");
+    exit_ = new QPushButton("Exit", central);
+    exit_->setObjectName("ExitButton");
+    exit_->setToolTip("Exit Program");
+    showGraph_->hide();
+    exit_->hide();
+    connect(showGraph_, &QPushButton::clicked, this, &Main::showGraph);
+    connect(exit_, &QPushButton::clicked, this, &Main::exitProgram);
+}
+
+void Main::createMenus() {
+    std::map<QString, QMenu*> submenus;
+    auto menuFor = [&](const QStringList& path) {
+        QMenu* parent = nullptr;
+        for (qsizetype depth = 1; depth <= path.size(); ++depth) {
+            QStringList prefix = path.first(depth);
+            auto found = submenus.find(keyOf(prefix));
+            if (found != submenus.end()) {
+                parent = found->second;
+                continue;
+            }
+            QString text = qtMenuText(prefix.last());
+            QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
+            actions_[keyOf(prefix)] = menu->menuAction();
+            submenus[keyOf(prefix)] = menu;
+            parent = menu;
+        }
+        return parent;
+    };
+    for (const MenuEntry& entry : menuTable(edition_)) {
+        if (entry.command == MenuCommand::Submenu) {
+            menuFor(entry.path)->setEnabled(!entry.disabled);
+            continue;
+        }
+        QMenu* menu = menuFor(entry.path.first(entry.path.size() - 1));
+        if (entry.command == MenuCommand::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(qtMenuText(entry.path.last()));
+        action->setEnabled(!entry.disabled);
+        actions_[keyOf(entry.path)] = action;
+        connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
+    }
+}
+
+void Main::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    int number = 0;
+    auto addPanel = [&](const QString& text, const QString& tooltip, int stretch) {
+        auto* panel = new QLabel(text);
+        panel->setObjectName(QString("Panel%1").arg(++number));
+        panel->setToolTip(tooltip);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(panel, stretch);
+        panels_ << panel;
+        return panel;
+    };
+    const auto& panels = edition_.statusPanels;
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+        QLabel* panel = addPanel(panels[i].text, panels[i].tooltip, i == 0 ? 0 : 2);
+        if (i == 1) dataPanel_ = panel;
+        if (i == 2 && edition_.hasWorkingDirectoryPanel) directoryPanel_ = panel;
+    }
+    clockPanel_ = addPanel(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
+                           edition_.clockTooltip, 0);
+    clock_ = new QTimer(this);
+    clock_->setObjectName("Timerfortime");
+    // The clock shows seconds; refreshing it more often than a few times a second
+    // only costs processor time.
+    clock_->setInterval(250);
+    connect(clock_, &QTimer::timeout, this, &Main::refreshClock);
+    clock_->start();
+}
+
+void Main::refreshClock() {
+    clockPanel_->setText(QTime::currentTime().toString("hh:mm:ss"));
+}
+
+QStringList Main::statusPanelTexts() const {
+    QStringList texts;
+    for (QLabel* panel : panels_) texts << panel->text();
+    return texts;
+}
+
+void Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeControls();
+}
+
+void Main::placeControls() {
+    if (isMinimized()) return;
+    auto px = [this](double twips) { return twipsToPixels(twips, this); };
+    // The rules are written for the outer height of the window, caption included.
+    const int outerHeight = std::max(frameGeometry().height(), height());
+    const int width = centralWidget()->width();
+    const int wide = static_cast<int>(0.99 * width);
+    title_->setGeometry(px(kTitleLeft), px(kTitleTop), wide, px(kTitleHeight));
+    results_->setGeometry(0, px(kPaneTop), wide, std::max(0, outerHeight - px(kPaneHeightMargin)));
+    const int buttonTop = std::max(0, outerHeight - px(kButtonTopMargin));
+    // Keep the buttons at their design distance from the right edge of the pane.
+    const int rightShift = std::max(0, wide - px(10815));
+    showGraph_->setGeometry(px(kShowGraphLeft) + rightShift, buttonTop, px(kButtonWidth), px(kButtonHeight));
+    exit_->setGeometry(px(kExitLeft) + rightShift, buttonTop, px(kButtonWidth), px(kButtonHeight));
+}
+
+void Main::setTitle(const QString& text) {
+    if (edition_.fixedTitle.isEmpty()) title_->setText(text);
+}
+
+QString Main::title() const { return title_->text(); }
+
+void Main::clearResults() { results_->clear(); }
+
+QString Main::resultsText() const { return results_->toPlainText(); }
+
+bool Main::showResultsFile(const std::filesystem::path& file) {
+    results_->show();
+    auto text = readTextFile(file);
+    if (!text) {
+        inform(this, QString::fromStdString(text.error()));
+        return false;
+    }
+    results_->setPlainText(*text);
+    return true;
+}
+
+void Main::setDataStatus(const QString& text) {
+    if (dataPanel_) dataPanel_->setText(text);
+}
+
+void Main::setWorkingDirectoryStatus(const QString& folder) {
+    if (directoryPanel_) directoryPanel_->setText("Working Directory: " + folder);
+}
+
+void Main::prepareForRun(bool hideResultsPane) {
+    exit_->hide();
+    showGraph_->hide();
+    if (hideResultsPane) results_->hide();
+}
+
+void Main::showAfterRun(bool showExit, GraphButton graph) {
+    showMainWindow();
+    results_->show();
+    if (showExit) exit_->show();
+    switch (graph) {
+    case GraphButton::Unchanged: break;
+    case GraphButton::Hidden: showGraph_->hide(); break;
+    case GraphButton::ShownEnabled: showGraph_->show(); showGraph_->setEnabled(true); break;
+    case GraphButton::ShownDisabled: showGraph_->show(); showGraph_->setEnabled(false); break;
+    }
+}
+
+void Main::setBusyPointer(bool busy) {
+    if (busy) setCursor(Qt::WaitCursor);
+    else unsetCursor();
+}
+
+void Main::showMainWindow() {
+    if (!isVisible()) showMaximized();
+    raise();
+}
+
+void Main::registerDialog(const QString& formName, DialogFactory factory) {
+    dialogFactories_[formName] = std::move(factory);
+}
+
+void Main::registerPlot(PlotKind kind, PlotFactory factory) { plotFactories_[kind] = std::move(factory); }
+
+QWidget* Main::dialog(const QString& formName) const {
+    auto found = dialogs_.find(formName);
+    return found == dialogs_.end() ? nullptr : found->second.data();
+}
+
+void Main::runMenuEntry(const MenuEntry& entry) {
+    const bool setsTitle = edition_.menuCommandsSetTitle;
+    switch (entry.command) {
+    case MenuCommand::OpenDialog:
+        if (setsTitle) {
+            setTitle(entry.title);
+            clearResults();
+        }
+        openDialog(entry.target, entry.maximized);
+        break;
+    case MenuCommand::ChangeWorkingDirectory:
+        if (setsTitle) {
+            setTitle(entry.title);
+            clearResults();
+        }
+        showWorkingDirectoryDialog(false);
+        break;
+    case MenuCommand::ViewAsciiFile: viewAsciiFile(); break;
+    case MenuCommand::Help:
+    case MenuCommand::DirectoryListing: showHelp(entry.target, entry.title); break;
+    case MenuCommand::ClearMainForm: clearMainForm(); break;
+    case MenuCommand::Exit: exitProgram(); break;
+    case MenuCommand::Contact: makeContactWindow(*this)->show(); break;
+    case MenuCommand::Authors: makeAuthorsWindow(*this)->show(); break;
+    case MenuCommand::About: makeAboutBox(*this)->show(); break;
+    case MenuCommand::Submenu:
+    case MenuCommand::Separator:
+    case MenuCommand::Nothing: break;
+    }
+}
+
+QWidget* Main::openDialog(const QString& formName, bool maximized) {
+    QWidget* window = dialog(formName);
+    if (!window) {
+        auto factory = dialogFactories_.find(formName);
+        if (factory == dialogFactories_.end()) {
+            inform(this, "The dialog " + formName + " is not part of this build.");
+            return nullptr;
+        }
+        window = factory->second(*this);
+        dialogs_[formName] = window;
+    }
+    if (maximized) window->showMaximized();
+    else window->showNormal();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void Main::showHelp(const QString& file, const QString& helpTitle) {
+    if (showResultsFile(helpFile(file)) && !helpTitle.isEmpty() && edition_.menuCommandsSetTitle)
+        setTitle(helpTitle);
+}
+
+void Main::viewAsciiFile() {
+    QString chosen = prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kViewFilter));
+    if (chosen.isEmpty()) return;
+    if (showResultsFile(toPath(chosen)) && edition_.menuCommandsSetTitle)
+        setTitle(QString::fromStdString(fileNameOf(chosen.toStdString())));
+}
+
+void Main::clearMainForm() {
+    clearResults();
+    setTitle(QString());
+}
+
+void Main::showGraph() {
+    auto sizing = readFlagLine(scratchPath("flagmlpsize.txt"));
+    const bool hiddenUnits = sizing && sizing->line.trimmed() == "1";
+    const PlotKind kind = hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
+    if (plot_) plot_->close();
+    auto factory = plotFactories_.find(kind);
+    if (factory != plotFactories_.end()) {
+        plot_ = factory->second(*this);
+    } else if (hiddenUnits) {
+        plot_ = plotPlaceholder(*this, "mlpSizegraphFrm", "MLP Sizing Graph",
+                                "MSE against the number of hidden units");
+    } else {
+        plot_ = plotPlaceholder(*this, "graph", "Graph",
+                                "MSE against iteration (\"" + plotCaptions_.title + "\")");
+    }
+    plot_->showNormal();
+}
+
+QWidget* Main::showWorkingDirectoryDialog(bool modal) {
+    if (!workingDirectoryDialog_) workingDirectoryDialog_ = new WorkingDirectoryDialog(*this);
+    workingDirectoryDialog_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    workingDirectoryDialog_->show();
+    workingDirectoryDialog_->raise();
+    return workingDirectoryDialog_;
+}
+
+void Main::exitProgram() {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+QAction* Main::menuAction(const QStringList& path) const {
+    auto found = actions_.find(keyOf(path));
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+}  // namespace tarnova

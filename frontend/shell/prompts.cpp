@@ -1,0 +1,70 @@
+#include "frontend/shell/prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "frontend/shell/edition.h"
+
+namespace tarnova {
+
+namespace {
+
+Prompts realPrompts() {
+    Prompts p;
+    p.inform = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    };
+    p.ask = [](QWidget* parent, const QString& title, const QString& question) {
+        return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
+    };
+    p.openFile = [](QWidget* parent, const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, "Open", folder, filter);
+    };
+    p.saveFile = [](QWidget* parent, const QString& folder, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, "Save As", folder, filter);
+    };
+    return p;
+}
+
+}  // namespace
+
+Prompts& prompts() {
+    static Prompts current = realPrompts();
+    return current;
+}
+
+void restoreDefaultPrompts() { prompts() = realPrompts(); }
+
+void inform(QWidget* parent, const QString& text, const QString& title) {
+    prompts().inform(parent, title.isEmpty() ? edition().programTitle : title, text);
+}
+
+bool ask(QWidget* parent, const QString& question, const QString& title) {
+    return prompts().ask(parent, title.isEmpty() ? edition().programTitle : title, question);
+}
+
+bool confirmStart(QWidget* parent, const QString& question) {
+    return prompts().ask(parent, "Conformation", question);
+}
+
+QString qtFileFilter(const QString& pairs) {
+    const QStringList parts = pairs.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1].trimmed();
+        pattern.replace("*.*", "*");
+        pattern.replace(';', ' ');
+        QString description = parts[i].trimmed();
+        // The description usually shows its pattern in parentheses; Qt reads the
+        // pattern from there, so it must be the one that matches here.
+        static const QRegularExpression shown(R"(\s*\([^()]*\)\s*$)");
+        description.remove(shown);
+        filters << description + " (" + pattern + ")";
+    }
+    return filters.join(";;");
+}
+
+}  // namespace tarnova

@@ -1,0 +1,45 @@
+// Every modal question the front end asks goes through these replaceable functions,
+// so that tests answer them without a person (and without a nested event loop).
+//
+//     prompts().ask = [](QWidget*, const QString&, const QString&) { return true; };
+//
+// Dialogs call inform()/ask()/chooseFileToOpen() below rather than QMessageBox or
+// QFileDialog directly.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tarnova {
+
+struct Prompts {
+    // A message box with an OK button.
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+    // A Yes/No message box; true for Yes.
+    std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
+    // An open-file or save-file dialog; an empty text when cancelled. `filter` is in
+    // Qt's form (see qtFileFilter()).
+    std::function<QString(QWidget* parent, const QString& folder, const QString& filter)> openFile;
+    std::function<QString(QWidget* parent, const QString& folder, const QString& filter)> saveFile;
+};
+
+// The functions in use; the defaults show real dialogs.
+Prompts& prompts();
+// Back to the real dialogs.
+void restoreDefaultPrompts();
+
+// Shortcuts; an empty title means the program title.
+void inform(QWidget* parent, const QString& text, const QString& title = {});
+bool ask(QWidget* parent, const QString& question, const QString& title = {});
+
+// The confirmation before a run: Yes/No, title "Conformation".
+bool confirmStart(QWidget* parent, const QString& question);
+
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*)":
+// the description of each pair with its own pattern, "*.*" meaning every file.
+QString qtFileFilter(const QString& pairs);
+
+}  // namespace tarnova
