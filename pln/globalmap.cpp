@@ -87,12 +87,17 @@ Expected<GlobalStage> runGlobalMapping(PatternReader& patterns, int N, int M,
 
     // Pass 1: statistics and the normal equations of the global map.
     std::vector<double> sum(size_t(N), 0.0), sumOfSquares(size_t(N), 0.0);
+    // Kept apart from the deviation, which rounding can leave slightly off zero
+    // (or NaN) for an input that never changes.
+    std::vector<bool> varies(size_t(N), false);
     NormalEquations global(N, M);
     while (patterns.next(pattern)) {
+        const bool first = patterns.patternsRead() == 1;
         for (size_t i = 0; i < size_t(N); ++i) {
             const double x = pattern[i];
             sum[i] += x;
             sumOfSquares[i] += x * x;
+            if (!first && x != augmented[i]) varies[i] = true;
             augmented[i] = x;
         }
         global.add(augmented.data(), pattern.data() + N, M);
@@ -110,7 +115,7 @@ Expected<GlobalStage> runGlobalMapping(PatternReader& patterns, int N, int M,
     for (size_t i = 0; i < size_t(N); ++i) {
         stage.mu[i] = sum[i] / Nv;
         stage.sigma[i] = std::sqrt(sumOfSquares[i] / Nv - stage.mu[i] * stage.mu[i]);
-        if (!(stage.sigma[i] > 0.0)) {
+        if (!varies[i] || !(stage.sigma[i] > 0.0)) {
             return Error{"Input " + std::to_string(i) + " of the pattern file " +
                          patterns.fileName() +
                          " has the same value in every pattern; a constant input cannot be "
