@@ -1,0 +1,57 @@
+#include "mlp/evaluation.h"
+
+#include "common/platform.h"
+
+namespace tarnova::mlp {
+
+Expected<JobFile> openEvaluationJob() {
+    auto job = JobFile::open(jobFilePath());
+    if (!job) return Error{"Can't open Information file to read!"};
+    return job;
+}
+
+Expected<std::string> evaluationPath(JobFile& job, const char* field) {
+    auto path = job.path(field);
+    if (!path) return Error{path.error() + "\n"};
+    return path;
+}
+
+Expected<MlpWeights> readEvaluationWeights(const std::string& path) {
+    auto text = loadWeightsText(path);
+    if (!text) return Error{"Can't open Weights File!\n"};
+    auto weights = parseMlpWeights(*text, path, WeightConversion::TokenThenConvert);
+    if (!weights) return Error{weights.error() + "\n"};
+    return weights;
+}
+
+Expected<PatternReader> openTestingData(const std::string& path, size_t valuesPerPattern) {
+    auto reader = PatternReader::open(path, valuesPerPattern, Conversion::TokenThenConvert);
+    if (!reader) return Error{"Can't open testing data!"};
+    return reader;
+}
+
+Expected<size_t> countTestingPatterns(PatternReader& reader, const MlpHeader& header) {
+    auto P = reader.countPatterns();
+    if (!P) return Error{P.error() + "\n"};
+    if (*P == 0) {
+        return Error{"The pattern file " + reader.fileName() + " holds no complete pattern of " +
+                     std::to_string(reader.valuesPerPattern()) + " numbers (the network has " +
+                     std::to_string(header.N) + " inputs and " + std::to_string(header.M) +
+                     " outputs); there is nothing to evaluate.\n"};
+    }
+    return P;
+}
+
+std::vector<double> ErrorSums::means(size_t P) const {
+    std::vector<double> E;
+    for (double S : sums_) E.push_back(S / double(P));
+    return E;
+}
+
+double totalError(const std::vector<double>& perOutput) {
+    double E = 0.0;
+    for (double Ej : perOutput) E += Ej;
+    return E;
+}
+
+}  // namespace tarnova::mlp

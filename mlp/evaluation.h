@@ -1,0 +1,57 @@
+// The steps that netscore and netapply share: the job, the weights, the pattern
+// file and its counting pass, and running every pattern through the network.
+//
+// Failures carry the tools' console text: the fixed messages the tools have
+// always printed where they apply, a full sentence ending in a line end where
+// the data itself is refused.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/expected.h"
+#include "common/jobfile.h"
+#include "common/patterns.h"
+#include "mlp/network.h"
+#include "mlp/weights_file.h"
+
+namespace tarnova::mlp {
+
+inline constexpr const char* kCannotWriteFlag = "Can't open Flag.txt to write!";
+
+Expected<JobFile> openEvaluationJob();
+
+// A job token; a job file that ends early is refused with a message naming the field.
+Expected<std::string> evaluationPath(JobFile& job, const char* field);
+
+// The weights file read with the text-to-number conversion.
+Expected<MlpWeights> readEvaluationWeights(const std::string& path);
+
+Expected<PatternReader> openTestingData(const std::string& path, size_t valuesPerPattern);
+
+// The counting pass; a file without a complete pattern is refused.
+Expected<size_t> countTestingPatterns(PatternReader& reader, const MlpHeader& header);
+
+// Per-output squared errors, added pattern by pattern.
+class ErrorSums {
+public:
+    explicit ErrorSums(int outputs) : sums_(outputs, 0.0) {}
+    void add(std::span<const double> y, std::span<const double> t) {
+        for (size_t j = 0; j < sums_.size(); ++j) {
+            double difference = t[j] - y[j];
+            sums_[j] += difference * difference;
+        }
+    }
+    // E_j = S_j / P.
+    std::vector<double> means(size_t P) const;
+
+private:
+    std::vector<double> sums_;
+};
+
+// E = sum of the E_j in output order, not divided by M.
+double totalError(const std::vector<double>& perOutput);
+
+}  // namespace tarnova::mlp

@@ -1,0 +1,102 @@
+// netapply: a trained MLP's outputs for every pattern of a file, with the
+// desired outputs and the errors where the data has them.
+//
+// Job file: pattern file path, weights file path, desired-output switch (1: the
+// patterns hold M desired outputs; any other value: inputs only). Writes
+// result.txt in the scratch directory row by row; the flag file holds 0 at start
+// and -1 when the report is complete. Exit status 0, or 1 on any failure.
+#include <cstdio>
+#include <vector>
+
+#include "common/flagfile.h"
+#include "common/platform.h"
+#include "common/tool.h"
+#include "mlp/evaluation.h"
+
+namespace {
+
+using namespace tarnova;
+using namespace tarnova::mlp;
+
+int stop(const std::string& message) {
+    std::fputs(message.c_str(), stdout);
+    std::fflush(stdout);
+    return 1;
+}
+
+void printHead(OutputFile& report, const std::string& patternPath, const std::string& weightsPath,
+               const MlpHeader& header, bool withTargets) {
+    report.print("\n\n\n\t\tMLP  Process  Program");
+    report.print("\n\n\tTo be processed File Name:%s\t\t\t", patternPath.c_str());
+    report.print("\n\n\tWeights File Name:\t%s", weightsPath.c_str());
+    report.print("\n\n\tNo of Inputs:\t%d", header.N);
+    report.print("\n\n\tNo of Hidden Units: \t%d", header.Nh);
+    report.print("\n\n\tNo of Outputs:\t%d", header.M);
+    report.print("\n\n\t%s.", header.algorithm.c_str());
+    report.print(withTargets ? "\n\n\tThis data has desired output.\n"
+                             : "\n\n\tThis data do not has desired output.\n");
+    report.print("\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), "
+                 "Predict Output(s), Actual Output(s) if it has. \n\n");
+}
+
+int apply() {
+    if (!writeFlag(0)) return stop(kCannotWriteFlag);
+    auto job = openEvaluationJob();
+    if (!job) return stop(job.error());
+    auto patternPath = evaluationPath(*job, "pattern file to process");
+    if (!patternPath) return stop(patternPath.error());
+    auto weightsPath = evaluationPath(*job, "MLP weights file");
+    if (!weightsPath) return stop(weightsPath.error());
+    auto targetSwitch = job->integer("desired-output switch");
+    if (!targetSwitch) return stop(targetSwitch.error() + "\n");
+    const bool withTargets = *targetSwitch == 1;
+
+    auto weights = readEvaluationWeights(*weightsPath);
+    if (!weights) return stop(weights.error());
+    const MlpHeader& header = weights->header;
+    const int K = header.N + (withTargets ? header.M : 0);
+    auto patterns = openTestingData(*patternPath, size_t(K));
+    if (!patterns) return stop(patterns.error());
+    auto report = OutputFile::create(scratchPath("result.txt"));
+    if (!report) return stop("Can't open result.txt to write!\n");
+    printHead(*report, *patternPath, *weightsPath, header, withTargets);
+    auto P = countTestingPatterns(*patterns, header);
+    if (!P) return stop(P.error());
+
+    MlpEvaluator network(*weights);
+    ErrorSums sums(header.M);
+    std::vector<double> pattern(K), y(header.M);
+    const std::span<const double> x(pattern.data(), header.N);
+    for (size_t p = 1; p <= *P; ++p) {
+        if (!patterns->next(std::span<double>(pattern))) return stop(patterns->error() + "\n");
+        network.evaluate(x, y);
+        report->print("\t%zu", p);
+        for (int i = 0; i < header.N; ++i) report->print("\t%f", pattern[i]);
+        for (int j = 0; j < header.M; ++j) report->print("\t%f", y[j]);
+        if (withTargets) {
+            const std::span<const double> t(pattern.data() + header.N, header.M);
+            for (double tj : t) report->print("\t%f", tj);
+            sums.add(y, t);
+        }
+        report->print("\n");
+    }
+
+    if (withTargets) {
+        std::vector<double> E = sums.means(*P);
+        double total = totalError(E);
+        for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
+        std::printf("The Total Error is %f:\t", total);
+        std::fflush(stdout);
+        for (int j = 0; j < header.M; ++j)
+            report->print("\n\tThe Error at Node[%d] is: \t%f", j, E[j]);
+        report->print("\n\n\tThe total Error is: \t%f", total);
+    }
+    if (auto closed = report->close(); !closed) return stop(closed.error() + "\n");
+
+    if (!writeFlag(-1)) return stop(kCannotWriteFlag);
+    return 0;
+}
+
+}  // namespace
+
+int main() { return runTool("netapply", apply); }

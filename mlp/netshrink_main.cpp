@@ -1,0 +1,145 @@
+// netshrink: orders the hidden units of a trained MLP by Schmidt
+// orthonormalisation, predicts the training error for 0 ... Nh hidden units, and
+// writes the network reduced to the first w of them.
+//
+// Job file: training pattern file path, weights file path (both taken as
+// written), w (-1 keeps all). Writes MSE_PR_Error.out (empty), result.txt,
+// resultfordisplay.txt and resultprune.wts in the scratch directory and
+// Energy_New.out in the current directory; the flag file gets "-10" when the
+// weights belong to a pattern file of another name and "-1" at the end.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/flagfile.h"
+#include "common/jobfile.h"
+#include "common/platform.h"
+#include "common/tool.h"
+#include "mlp/pruning.h"
+
+namespace {
+
+using namespace tarnova;
+using namespace tarnova::mlp;
+
+// "<message>: <system's error text>" on the error output.
+int systemFailure(const char* message, int error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", message, std::strerror(error));
+    return 1;
+}
+
+// The system's error text for a file that cannot be opened in `mode`, or 0.
+int openError(const fs::path& file, const char* mode) {
+    std::FILE* handle = std::fopen(file.c_str(), mode);
+    if (!handle) return errno;
+    std::fclose(handle);
+    return 0;
+}
+
+const char* kStructureFileError = "Error reading Structure File!!";
+const char* kPatternFileError = "Error reading Data Training input file";
+
+void printOutputErrors(const std::vector<double>& errors) {
+    for (size_t j = 0; j < errors.size(); ++j) std::printf("Error[%zu] is : %f\n", j, errors[j]);
+}
+
+double sum(const std::vector<double>& values) {
+    double total = 0.0;
+    for (double v : values) total += v;
+    return total;
+}
+
+int shrink() {
+    if (int error = openError(jobFilePath(), "r")) {
+        return systemFailure("Error reading Information File!!", error);
+    }
+    JobFile job = require(JobFile::open(jobFilePath()));
+    const std::string patternPath = require(job.text("training pattern file"));
+    const std::string weightsPath = require(job.text("MLP weights file"));
+    int keep = require(job.integer("number of hidden units to keep"));
+    if (keep < -1) {
+        fail("The job file " + jobFilePath().string() + " gives " + std::to_string(keep) +
+             " as the number of hidden units to keep; it must be -1 (all) or at least 0.");
+    }
+
+    auto text = loadWeightsText(weightsPath);
+    if (!text) return systemFailure(kStructureFileError, errno ? errno : ENOENT);
+    MlpHeader header = require(parseMlpHeader(*text, weightsPath));
+    std::printf("\t (N = %d, Nh = %d, Nout = %d)\n", header.N, header.Nh, header.M);
+    const std::string trainingName = fileNameOf(patternPath);
+    std::printf("%s", trainingName.c_str());
+    if (trainingName != header.trainingName) {
+        std::fflush(stdout);
+        if (!writeFlagText("-10")) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        return 1;
+    }
+
+    auto empty = OutputFile::create(scratchPath("MSE_PR_Error.out"));
+    if (!empty) return systemFailure("Error opening 'MSE_PR_Error.out' file. ", errno);
+    require(empty->close());
+    std::printf("\nReading... %s", weightsPath.c_str());
+    std::fflush(stdout);
+
+    MlpWeights weights = require(parseMlpWeights(*text, weightsPath, WeightConversion::Single));
+    SingleNetwork network = SingleNetwork::from(weights);
+
+    if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
+    Correlations correlations = require(correlate(patternPath, network));
+    printOutputErrors(correlations.errors);
+
+    auto energyFile = OutputFile::create("Energy_New.out");
+    if (!energyFile) return systemFailure("Error opening fileENER (in main) file. ", errno);
+    BasisOrdering ordering =
+        require(orderBasisFunctions(correlations, header.N, header.Nh, header.M));
+    for (int h = 0; h < header.Nh; ++h) {
+        energyFile->print("%2d  %f\n", ordering.order[header.N + 1 + h], ordering.energies[h]);
+    }
+    require(energyFile->close());
+
+    std::vector<double> predicted = predictedErrors(ordering, correlations);
+    printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
+                             8, predicted, ordering);
+    auto report = OutputFile::create(scratchPath("result.txt"));
+    if (!report) return systemFailure("Error writing Output file 'result.txt'.", errno);
+    printPredictedErrorTable(report->get(),
+                             "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 10,
+                             predicted, ordering);
+    report->print("------------------------------------------------------------------------------------");
+    require(report->close());
+    auto plot = OutputFile::create(scratchPath("resultfordisplay.txt"));
+    if (!plot) return systemFailure("Error writing Output file 'resultfordisplay.txt'.", errno);
+    for (double E : predicted) plot->print("%f\n", E);
+    require(plot->close());
+
+    if (keep == -1) keep = header.Nh;
+    if (keep > header.Nh) {
+        std::printf("\n\n\n\n\t!!! THE NUMBER OF HIDDEN UNITS");
+        std::printf(" TO USE IS BIGGER THAN 'Nh' !!!");
+        std::printf("\n\n");
+        return 1;
+    }
+
+    std::printf("\n Original NN (%d hidden units) --->", header.Nh);
+    std::printf("\t%f", sum(correlations.errors));
+
+    SingleNetwork pruned = prunedNetwork(ordering, network, keep);
+    std::printf("\n New NN (%d hidden units) -------->", keep);
+    if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
+    std::printf("\t%f", sum(require(measureErrors(patternPath, pruned))));
+    std::fflush(stdout);
+
+    auto prunedFile = OutputFile::create(scratchPath("resultprune.wts"));
+    if (!prunedFile) return systemFailure(kStructureFileError, errno);
+    printMlpWeights(*prunedFile, asWeightsFile(pruned, trainingName));
+    require(prunedFile->close());
+
+    std::printf("\n");
+    std::fflush(stdout);
+    if (!writeFlagText("-1")) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+    return 0;
+}
+
+}  // namespace
+
+int main() { return runTool("netshrink", shrink); }
