@@ -28,8 +28,8 @@ int main() {
                      inputs, outputs);
         report.print("The standard deviation divides by P = %zu, the number of patterns.\n\n",
                      summary.patterns);
-        report.print("%-12s %16s %16s %16s %16s\n", "Column", "Mean", "Std. deviation",
-                     "Minimum", "Maximum");
+        report.print("%-12s %16s %16s %16s %16s\n", "Column", "Mean", "Std. deviation", "Minimum",
+                     "Maximum");
         for (size_t c = 0; c < summary.columns.size(); ++c) {
             bool isInput = c < size_t(inputs);
             std::string label = std::string(isInput ? "Input " : "Output ") +

@@ -35,7 +35,7 @@ struct CombineSource {
 };
 
 struct CombineSummary {
-    size_t patterns = 0;      // patterns written
+    size_t patterns = 0;       // patterns written
     size_t available[2] = {};  // complete patterns of each file
     size_t leftOver[2] = {};   // numbers after each file's last complete pattern
 };

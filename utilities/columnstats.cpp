@@ -40,8 +40,8 @@ Expected<StatisticsSummary> columnStatistics(const std::filesystem::path& file, 
         ColumnStatistics& column = summary.columns[c];
         column.deviation = std::sqrt(squares[c] / double(summary.patterns));
         if (!std::isfinite(column.mean) || !std::isfinite(column.deviation)) {
-            return Error{"The values of column " + std::to_string(c + 1) + " of " +
-                         file.string() + " are too large for a finite mean and deviation."};
+            return Error{"The values of column " + std::to_string(c + 1) + " of " + file.string() +
+                         " are too large for a finite mean and deviation."};
         }
     }
     return summary;

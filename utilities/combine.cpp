@@ -23,8 +23,8 @@ CombineSource readSource(const JobLines& job, size_t first, int number) {
     const std::string& typed = job.text(first + 3);
     source.taken = require(parseColumnList(typed, source.columns, "the columns of " + which));
     if (int(source.taken.size()) != count) {
-        fail("The job takes " + std::to_string(count) + " column(s) from " + which +
-             " but lists " + std::to_string(source.taken.size()) + ": \"" + typed + "\".");
+        fail("The job takes " + std::to_string(count) + " column(s) from " + which + " but lists " +
+             std::to_string(source.taken.size()) + ": \"" + typed + "\".");
     }
     return source;
 }
@@ -56,20 +56,23 @@ int main() {
         report.print("Combined file: %s\n\n", output.c_str());
         reportSource(report, 1, first, summary.available[0]);
         reportSource(report, 2, second, summary.available[1]);
-        report.print("\nPatterns written: %zu, each of %zu numbers (%zu from file 1, then %zu "
-                     "from file 2)\n",
-                     summary.patterns, first.taken.size() + second.taken.size(),
-                     first.taken.size(), second.taken.size());
+        report.print(
+            "\nPatterns written: %zu, each of %zu numbers (%zu from file 1, then %zu "
+            "from file 2)\n",
+            summary.patterns, first.taken.size() + second.taken.size(), first.taken.size(),
+            second.taken.size());
         for (int i = 0; i < 2; ++i) {
             if (summary.available[i] > summary.patterns) {
-                report.print("File %d holds %zu pattern(s) more than file %d; the combined file "
-                             "stops at the end of file %d.\n",
-                             i + 1, summary.available[i] - summary.patterns, 2 - i, 2 - i);
+                report.print(
+                    "File %d holds %zu pattern(s) more than file %d; the combined file "
+                    "stops at the end of file %d.\n",
+                    i + 1, summary.available[i] - summary.patterns, 2 - i, 2 - i);
             }
             if (summary.leftOver[i] > 0) {
-                report.print("The last %zu number(s) of file %d do not fill a pattern and were "
-                             "not used.\n",
-                             summary.leftOver[i], i + 1);
+                report.print(
+                    "The last %zu number(s) of file %d do not fill a pattern and were "
+                    "not used.\n",
+                    summary.leftOver[i], i + 1);
             }
         }
         require(report.close());

@@ -31,8 +31,9 @@ int main() {
         report.print("Numbers left over:        %zu\n", count.leftOver);
         report.print("Lines:                    %" PRIu64 "\n", count.lines);
         if (count.leftOver > 0) {
-            report.print("\nThe last %zu number(s) do not fill a pattern of %d; tools ignore them.\n",
-                         count.leftOver, inputs + outputs);
+            report.print(
+                "\nThe last %zu number(s) do not fill a pattern of %d; tools ignore them.\n",
+                count.leftOver, inputs + outputs);
         }
         require(report.close());
         finishRun();

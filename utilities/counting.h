@@ -18,8 +18,7 @@ struct PatternCount {
 
 // Reads the whole file as patterns of `valuesPerPattern` numbers. An empty file
 // is a count of zero, not a failure; a token that is not a number is.
-Expected<PatternCount> countPatternFile(const std::filesystem::path& file,
-                                        size_t valuesPerPattern);
+Expected<PatternCount> countPatternFile(const std::filesystem::path& file, size_t valuesPerPattern);
 
 // The message for a file in which `reader` found no complete pattern.
 Error noCompletePattern(const PatternReader& reader);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // place. A run that fails before commit() leaves neither a partial file nor a
 // damaged earlier file of that name: the destructor removes the hidden file.
 class PatternOutput {
-public:
+  public:
     static Expected<PatternOutput> create(const fs::path& target);
 
     PatternOutput(PatternOutput&& other) noexcept;
@@ -37,7 +37,7 @@ public:
     size_t patternsWritten() const { return patterns_; }
     const fs::path& target() const { return target_; }
 
-private:
+  private:
     PatternOutput(std::FILE* file, fs::path target, fs::path partial)
         : file_(file), target_(std::move(target)), partial_(std::move(partial)) {}
     void flush();

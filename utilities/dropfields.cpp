@@ -30,12 +30,14 @@ int main() {
         report.print("Output file:          %s\n", output.c_str());
         report.print("Columns in the data:  %d\n", columns);
         report.print("Deleted columns:      %s\n", formatColumnList(deleted).c_str());
-        report.print("Kept columns:         %s (%zu in all)\n", formatColumnList(kept).c_str(), kept.size());
+        report.print("Kept columns:         %s (%zu in all)\n", formatColumnList(kept).c_str(),
+                     kept.size());
         report.print("Patterns written:     %zu\n", summary.patterns);
         if (summary.leftOver > 0) {
-            report.print("\nThe last %zu number(s) of the input do not fill a pattern of %d "
-                         "and were not written.\n",
-                         summary.leftOver, columns);
+            report.print(
+                "\nThe last %zu number(s) of the input do not fill a pattern of %d "
+                "and were not written.\n",
+                summary.leftOver, columns);
         }
         require(report.close());
         finishRun();

@@ -46,8 +46,8 @@ Expected<JobLines> JobLines::fromText(std::string_view text, std::string name, s
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() < needed) {
         return Error{"The job file " + name + " holds " + std::to_string(lines.size()) +
-                     " line(s); it needs " + std::to_string(needed) + ", one value a line: " +
-                     std::string(layout) + "."};
+                     " line(s); it needs " + std::to_string(needed) +
+                     ", one value a line: " + std::string(layout) + "."};
     }
     return JobLines(std::move(lines), std::move(name));
 }
@@ -87,8 +87,7 @@ Expected<int> JobLines::integer(size_t line, std::string_view field, int minimum
     }
     if (value < minimum) {
         return wrong(line, field,
-                     token + " is too small; it must be at least " + std::to_string(minimum) +
-                         ".");
+                     token + " is too small; it must be at least " + std::to_string(minimum) + ".");
     }
     return static_cast<int>(value);
 }

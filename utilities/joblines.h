@@ -18,7 +18,7 @@
 namespace tarnova::utilities {
 
 class JobLines {
-public:
+  public:
     // Reads `file`. Fails when it cannot be read or holds fewer than `needed`
     // lines; `layout` lists the lines a job needs, for that message.
     static Expected<JobLines> open(const std::filesystem::path& file, size_t needed,
@@ -41,7 +41,7 @@ public:
 
     const std::string& name() const { return name_; }
 
-private:
+  private:
     JobLines(std::vector<std::string> lines, std::string name)
         : lines_(std::move(lines)), name_(std::move(name)) {}
     Error wrong(size_t line, std::string_view field, const std::string& why) const;

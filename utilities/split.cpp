@@ -55,15 +55,16 @@ int main() {
         report.print("Ratio of training:    %.6g\n", ratio);
         report.print("Training file:        %s (%zu patterns)\n", training.c_str(),
                      summary.training);
-        report.print("Testing file:         %s (%zu patterns)\n", testing.c_str(),
-                     summary.testing);
-        report.print("\nThe patterns were chosen by a fixed random sequence: the same job "
-                     "gives the same files.\nBoth files keep the patterns in the order of "
-                     "the input.\n");
+        report.print("Testing file:         %s (%zu patterns)\n", testing.c_str(), summary.testing);
+        report.print(
+            "\nThe patterns were chosen by a fixed random sequence: the same job "
+            "gives the same files.\nBoth files keep the patterns in the order of "
+            "the input.\n");
         if (summary.leftOver > 0) {
-            report.print("The last %zu number(s) of the input do not fill a pattern and were "
-                         "not written.\n",
-                         summary.leftOver);
+            report.print(
+                "The last %zu number(s) of the input do not fill a pattern and were "
+                "not written.\n",
+                summary.leftOver);
         }
         require(report.close());
         finishRun();

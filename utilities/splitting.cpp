@@ -46,8 +46,8 @@ Expected<SplitSummary> splitFile(const std::filesystem::path& input, int columns
         size_t left = *patterns - i;
         size_t needed = wanted - summary.training;
         // Integer comparison at the edges keeps the count exact whatever the draw.
-        bool toTraining = needed == left || (needed > 0 && uniform.next() * double(left) <
-                                                               double(needed));
+        bool toTraining =
+            needed == left || (needed > 0 && uniform.next() * double(left) < double(needed));
         PatternOutput& out = toTraining ? *trainingOut : *testingOut;
         for (double value : pattern) out.add(value);
         out.endPattern();

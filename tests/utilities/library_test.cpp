@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 #include "utilities/columnlist.h"
@@ -20,8 +20,8 @@ using testing::ScratchTest;
 using testing::writeText;
 
 TEST(UtilityJobLines, EachLineIsOneFieldEvenWhenEmptyOrHoldingBlanks) {
-    auto job = JobLines::fromText("\r\n 3 \r\n2 5, 7\r\n\"/data/a\"\"b.tra\"\r\n\r\n\r\n", "job",
-                                  4, "four lines");
+    auto job = JobLines::fromText("\r\n 3 \r\n2 5, 7\r\n\"/data/a\"\"b.tra\"\r\n\r\n\r\n", "job", 4,
+                                  "four lines");
     ASSERT_TRUE(job.ok()) << job.error();
     EXPECT_EQ(job->text(1), "");
     EXPECT_EQ(*job->integer(2, "columns", 1), 3);
@@ -75,9 +75,14 @@ TEST(UtilitySplit, TrainingCountIsTheRoundedShareWithHalvesUp) {
         size_t patterns;
         size_t training;
     } cases[] = {
-        {0.7, 5, 4},   // 3.5: a percentage is taken exactly, not as 3.4999…
-        {0.7, 10, 7},  {0.7, 1000, 700}, {1.0, 9, 9},       {0.01, 49, 0},
-        {0.01, 50, 1}, {0.5, 1, 1},      {0.3, 3000000001u, 900000000},
+        {0.7, 5, 4},  // 3.5: a percentage is taken exactly, not as 3.4999…
+        {0.7, 10, 7},
+        {0.7, 1000, 700},
+        {1.0, 9, 9},
+        {0.01, 49, 0},
+        {0.01, 50, 1},
+        {0.5, 1, 1},
+        {0.3, 3000000001u, 900000000},
         // The single-precision value the front end writes for 70 % reads as 0.7.
         {double(0.7f), 5, 4},
     };

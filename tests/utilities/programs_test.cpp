@@ -1,12 +1,12 @@
 // The six data utilities run as the front end runs them: a job file in the
 // scratch directory, no arguments, the scratch directory as working directory.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 
@@ -30,7 +30,7 @@ struct GoodRun {
 };
 
 class UtilityPrograms : public ScratchTest {
-protected:
+  protected:
     void writeFiles(const Files& files) {
         for (const auto& [name, text] : files) writeText(scratch(name), text);
     }
@@ -44,8 +44,9 @@ TEST_F(UtilityPrograms, EachProgramWritesItsFilesAndEndValue) {
          "data.tra\n 2 \n 1 \n",
          {},
          "result.txt",
-         {"Complete patterns:        2", "Numbers left over:        1", "Lines:                    3",
-          "Inputs per pattern (N):   2", "Outputs per pattern (M):  1"}},
+         {"Complete patterns:        2", "Numbers left over:        1",
+          "Lines:                    3", "Inputs per pattern (N):   2",
+          "Outputs per pattern (M):  1"}},
         {"dropfields: columns typed with commas and blanks",
          "dropfields",
          {{"data.tra", "1 2 3 4\n5 6 7 8\n9 10 11 12\n13"}},
@@ -75,7 +76,8 @@ TEST_F(UtilityPrograms, EachProgramWritesItsFilesAndEndValue) {
          "data.tra\n 2 \nall.tra\nnone.tes\n 1 \n",
          {{"all.tra", "1 2\n3 4\n5 6\n"}, {"none.tes", ""}},
          "temp.txt",
-         {"Training file:        all.tra (3 patterns)", "Testing file:         none.tes (0 patterns)"}},
+         {"Training file:        all.tra (3 patterns)",
+          "Testing file:         none.tes (0 patterns)"}},
         {"colstats: quoted path, inputs and outputs labelled",
          "colstats",
          // Column 1: 2 4 4 4 5 5 7 9, mean 5, deviation 2 (divided by P = 8).
@@ -134,10 +136,13 @@ TEST_F(UtilityPrograms, BadJobsFailWithAMessageAndNoEndValue) {
          "takes 2 column(s) from file 1 but lists 1"},
         {"combine", data, "data.tra\n3\n1\n1\ndata.tra\n3\n1\n1\n.tra\n", "no name"},
         {"combine", data, "data.tra\n3\n1\n1\ndata.tra\n3\n1\n1\n", "it needs 9"},
-        {"split", data, "data.tra\n3\n[Training data].tra\nb.tes\n .7 \n", "no name for the training"},
+        {"split", data, "data.tra\n3\n[Training data].tra\nb.tes\n .7 \n",
+         "no name for the training"},
         {"split", data, "data.tra\n3\na.tra\nb.tes\n 1.5 \n", "more than 0 and at most 1"},
         {"split", data, "data.tra\n3\na.tra\na.tra\n .5 \n", "are the same file"},
-        {"split", {{"data.tra", "1 2\n"}}, "data.tra\n3\na.tra\nb.tes\n .5 \n",
+        {"split",
+         {{"data.tra", "1 2\n"}},
+         "data.tra\n3\na.tra\nb.tes\n .5 \n",
          "no complete pattern of 3 numbers (it holds 2"},
         {"colstats", {{"data.tra", ""}}, "\"data.tra\"\n2\n1\n", "no complete pattern"},
         {"colstats", data, "\"data.tra\"\n-1\n1\n", "at least 0"},
@@ -197,9 +202,8 @@ TEST_F(UtilityPrograms, SplitIsRepeatableAndKeepsEveryPatternOnce) {
         return std::stoi(a) < std::stoi(b);
     });
     EXPECT_EQ(all, lines(input));
-    EXPECT_TRUE(std::is_sorted(train.begin(), train.end(), [](auto& a, auto& b) {
-        return std::stoi(a) < std::stoi(b);
-    }));
+    EXPECT_TRUE(std::is_sorted(train.begin(), train.end(),
+                               [](auto& a, auto& b) { return std::stoi(a) < std::stoi(b); }));
     // A fixed seed, but not the first 35 patterns in file order.
     EXPECT_NE(train.back(), "35 -35");
 }
