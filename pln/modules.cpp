@@ -185,9 +185,28 @@ void PlnModules::deleteOne() {
     --clusters_.count;
 }
 
-void PlnModules::setMembersAndErrors(std::vector<size_t> members, std::vector<double> errors) {
-    members_ = std::move(members);
-    errors_ = std::move(errors);
+Status PlnModules::recountFromFitFile(FitFile& fitFile) {
+    std::fill(members_.begin(), members_.end(), 0);
+    std::fill(errors_.begin(), errors_.end(), 0.0);
+    bool inRange = true;
+    auto read = fitFile.readBack(Nv_, [&](int nearest, double ownError) {
+        if (nearest < 0 || nearest >= count()) {
+            inRange = false;
+            return;
+        }
+        ++members_[size_t(nearest)];
+        errors_[size_t(nearest)] += ownError;
+    });
+    if (!read) return read;
+    if (!inRange)
+        return Error{"The fit file " + fitFile.name() + " names a module that does not exist."};
+    return success();
+}
+
+double PlnModules::moduleErrorMse() const {
+    double total = 0.0;
+    for (int k = 0; k < count(); ++k) total += errors_[size_t(k)];
+    return total / double(Nv_);
 }
 
 PlnNetwork PlnModules::network(const GlobalStage& global, const std::string& trainingName) const {

@@ -53,8 +53,11 @@ class PlnModules {
     const double* map(int k, int m) const { return W_.data() + mapOffset(k, m); }
     const double* center(int k) const { return clusters_.center(k); }
     double pairError(int i, int j) const { return P_[size_t(i) * capacity_ + size_t(j)]; }
-    // Overrides the per-module member counts (a report recounting from the fit file).
-    void setMembersAndErrors(std::vector<size_t> members, std::vector<double> errors);
+    // Recounts every module's members and error from the fit file's lines, the
+    // figures a report states (errors as written, to six decimals).
+    Status recountFromFitFile(FitFile& fitFile);
+    // The summed module errors over Nv, whatever the pair rule.
+    double moduleErrorMse() const;
 
     // The network of the modules in use, with the global stage's maps and statistics.
     PlnNetwork network(const GlobalStage& global, const std::string& trainingName) const;

@@ -1,0 +1,117 @@
+// netwidth: predicts the MSE an MLP could reach per number of hidden units, from
+// a piecewise linear network pruned from 12 modules down to 1.
+#include <cstdio>
+#include <vector>
+
+#include "common/platform.h"
+#include "pln/fitfile.h"
+#include "pln/globalmap.h"
+#include "pln/modules.h"
+#include "pln/residualfile.h"
+#include "pln/sizing.h"
+#include "pln/som.h"
+#include "pln/toolsupport.h"
+
+namespace {
+
+using namespace tarnova;
+using namespace tarnova::pln;
+
+constexpr int kMostStartingClusters = 12;
+
+// E[c] for c = 0 .. K: the global error, then the MSE after each deletion that a
+// fit followed (0 where none did).
+std::vector<double> pruneRecordingErrors(PlnModules& modules, ResidualFile& residual, int Kmin) {
+    std::vector<double> E(size_t(modules.count()) + 1, 0.0);
+    require(modules.fit(residual));
+    for (int h = modules.count(); h > Kmin; --h) {
+        writeProgress(h);
+        modules.deleteOne();
+        // Refitting after every other deletion halves the work; the counts in
+        // between are interpolated when the list is made.
+        if (h % 2 == 1) require(modules.fit(residual));
+        E[size_t(modules.count())] = modules.mse();
+        std::printf("%d", h);
+    }
+    return E;
+}
+
+// The files hold every entry but the last, which is shown on the console only;
+// a list of the global entry alone is written whole.
+void writeResults(const TrainingJob& job, const HiddenUnitList& list) {
+    const size_t written = list.hasFirstCount ? list.entries.size() - 1 : list.entries.size();
+    OutputFile report = createFile(scratchPath("result.txt"));
+    OutputFile series = createFile(scratchPath("resultfordisplay.txt"));
+    report.print("\tData File Name:  \n");
+    report.print("\n\t%s\n\n", job.patternPath.c_str());
+    report.print("\n----------------------MLP Network Size Prediction-------------------\n");
+    report.print("\n\tNo. of Hidden Unit(s) in MLP \t\t\t Predicted MSE\n");
+    report.print("\n---------------------********networks extracted***-------------------\n");
+    for (size_t i = 0; i < written; ++i) {
+        report.print("\t%d \t\t\t\t\t\t\t %f\n", list.entries[i].hidden, list.entries[i].mse);
+        series.print("%d\n%f\n", list.entries[i].hidden, list.entries[i].mse);
+    }
+    report.print("\n----------------------MLP Network Size Prediction-------------------\n");
+    finish(report);
+    finish(series);
+}
+
+void printListings(const HiddenUnitList& list) {
+    const size_t n = list.entries.size();
+    for (size_t c = 0; c <= n && c < list.H.size(); ++c)
+        std::printf("%d     %f\n", list.H[c], list.E[c]);
+    for (const auto& entry : list.entries) std::printf("%d     %f\n", entry.hidden, entry.mse);
+    if (!list.hasFirstCount) {
+        std::printf(
+            "No network of 1 to %zu modules corresponds to an MLP with hidden units, so only the "
+            "global map (0 hidden units) is listed.\n",
+            list.H.size() - 2);
+    }
+}
+
+int run() {
+    JobFile jobFile = require(JobFile::open(jobFilePath()));
+    TrainingJob job = readTrainingJob(jobFile, true);
+    PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
+    if (job.K > kMostStartingClusters) {
+        writeProgress(-99);
+        fail("At most " + std::to_string(kMostStartingClusters) +
+             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
+    }
+    checkModuleCounts(job);
+
+    ResidualFile residual = require(
+        ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, kNetwidth.residualFormat));
+    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
+    writeProgress(-4);
+
+    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, kNetwidth));
+    writeProgress(-3);
+
+    OutputFile summary = createFile("PlnResult.txt");
+    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
+    OutputFile log = createFile("Plnsimple.txt");
+    Clusters clusters = require(
+        somClustering(residual, global.Nv, job.N, job.K, global.w, kNetwidth.printSomEpochs));
+    removeEmptyClusters(clusters, log.get());
+    writeProgress(-2);
+
+    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(clusters));
+    const int K = modules.count();
+    std::vector<double> E = pruneRecordingErrors(modules, residual, job.Kmin);
+    E[0] = global.error;
+
+    const HiddenUnitList list = hiddenUnitList(std::move(E), job.N, job.M, K, job.Kmin);
+    printListings(list);
+    writeResults(job, list);
+    finish(summary);
+    finish(log);
+    require(fitFile.close());
+    writeProgress(-1);
+    residual.remove();
+    return 0;
+}
+
+}  // namespace
+
+int main() { return runTool("netwidth", run); }
