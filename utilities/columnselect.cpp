@@ -44,6 +44,7 @@ std::vector<int> keptColumns(int columns, const std::vector<int>& deleted) {
 Expected<SelectionSummary> writeColumns(const std::filesystem::path& input, int columns,
                                         const std::vector<int>& kept,
                                         const std::filesystem::path& output) {
+    if (auto room = roomForPattern(input, size_t(columns)); !room) return Error{room.error()};
     auto reader = PatternReader::open(input, size_t(columns), Conversion::Double);
     if (!reader) return Error{reader.error()};
     auto out = PatternOutput::create(output);
@@ -73,6 +74,10 @@ bool readToEnd(PatternReader& reader, std::vector<double>& pattern) {
 
 Expected<CombineSummary> combineFiles(const CombineSource& first, const CombineSource& second,
                                       const std::filesystem::path& output) {
+    for (const CombineSource* source : {&first, &second}) {
+        auto room = roomForPattern(source->file, size_t(source->columns));
+        if (!room) return Error{room.error()};
+    }
     auto one = PatternReader::open(first.file, size_t(first.columns), Conversion::Double);
     if (!one) return Error{one.error()};
     auto two = PatternReader::open(second.file, size_t(second.columns), Conversion::Double);

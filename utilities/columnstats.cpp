@@ -10,6 +10,7 @@
 namespace tarnova::utilities {
 
 Expected<StatisticsSummary> columnStatistics(const std::filesystem::path& file, size_t columns) {
+    if (auto room = roomForPattern(file, columns); !room) return Error{room.error()};
     auto reader = PatternReader::open(file, columns, Conversion::Double);
     if (!reader) return Error{reader.error()};
     std::vector<double> pattern(columns);

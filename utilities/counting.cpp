@@ -1,6 +1,7 @@
 #include "utilities/counting.h"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "utilities/dataoutput.h"
@@ -18,6 +19,16 @@ Expected<PatternCount> countPatternFile(const std::filesystem::path& file,
     auto lines = countLines(file);
     if (!lines) return Error{lines.error()};
     return PatternCount{reader->patternsRead(), reader->numbersLeftOver(), *lines};
+}
+
+Status roomForPattern(const std::filesystem::path& file, size_t numbers) {
+    std::error_code ec;
+    uintmax_t bytes = std::filesystem::file_size(file, ec);
+    // A file that cannot be measured is left to the reader, which names the problem.
+    if (ec || numbers <= bytes / 2 + 1) return success();
+    return Error{"The pattern file " + file.string() + " holds no complete pattern of " +
+                 std::to_string(numbers) + " numbers: its " + std::to_string(bytes) +
+                 " bytes cannot hold that many."};
 }
 
 Error noCompletePattern(const PatternReader& reader) {

@@ -20,6 +20,11 @@ struct PatternCount {
 // is a count of zero, not a failure; a token that is not a number is.
 Expected<PatternCount> countPatternFile(const std::filesystem::path& file, size_t valuesPerPattern);
 
+// Refuses, before anything is allocated for it, a pattern of more numbers than
+// `file` could hold: every number takes at least one digit and one separator.
+// A typing slip of a few zeros in a column count then reads as what it is.
+Status roomForPattern(const std::filesystem::path& file, size_t numbers);
+
 // The message for a file in which `reader` found no complete pattern.
 Error noCompletePattern(const PatternReader& reader);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/patterns.h"
+#include "utilities/counting.h"
 #include "utilities/dataoutput.h"
 
 namespace tarnova::utilities {
@@ -11,6 +12,7 @@ namespace tarnova::utilities {
 Expected<SeriesSummary> formatSeries(const std::filesystem::path& series, int daysUsed,
                                      int daysForecast, const std::filesystem::path& output) {
     size_t width = size_t(daysUsed) + size_t(daysForecast);
+    if (auto room = roomForPattern(series, width); !room) return Error{room.error()};
     auto reader = PatternReader::open(series, 1, Conversion::Double);
     if (!reader) return Error{reader.error()};
     auto out = PatternOutput::create(output);

@@ -22,6 +22,7 @@ size_t trainingCount(double ratio, size_t patterns) {
 Expected<SplitSummary> splitFile(const std::filesystem::path& input, int columns, double ratio,
                                  const std::filesystem::path& training,
                                  const std::filesystem::path& testing) {
+    if (auto room = roomForPattern(input, size_t(columns)); !room) return Error{room.error()};
     auto reader = PatternReader::open(input, size_t(columns), Conversion::Double);
     if (!reader) return Error{reader.error()};
     auto patterns = reader->countPatterns();

@@ -132,6 +132,8 @@ TEST_F(UtilityPrograms, BadJobsFailWithAMessageAndNoEndValue) {
         {"dropfields", data, "data.tra\nresult.txt\n3\n1\n2\n", "are the same file"},
         {"dropfields", data, "data.tra\nout.tra\n3\n2\n2 2\n", "listed twice"},
         {"dropfields", data, "data.tra\nout.tra\n3\n3\n1 2 3\n", "would leave no column"},
+        // A slip of the keyboard in the column count is refused before any allocation.
+        {"dropfields", data, "data.tra\nout.tra\n2000000000\n1\n1\n", "bytes cannot hold"},
         {"combine", data, "data.tra\n3\n2\n1\ndata.tra\n3\n1\n1\nout.tra\n",
          "takes 2 column(s) from file 1 but lists 1"},
         {"combine", data, "data.tra\n3\n1\n1\ndata.tra\n3\n1\n1\n.tra\n", "no name"},
