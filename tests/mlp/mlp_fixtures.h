@@ -134,6 +134,46 @@ inline std::pair<Matrix, double> fitOutputs(const Matrix& basis, const Matrix& p
     return {weights, error / double(patterns.size())};
 }
 
+// A network with deterministic weights in [-2, 2] (hidden units well inside and
+// outside their linear range).
+inline MlpWeights makeNetwork(int N, int M, int Nh, const std::string& trainingName,
+                              uint32_t seed = 11) {
+    uint32_t state = seed;
+    auto weight = [&] {
+        state = state * 1664525u + 1013904223u;
+        return 4.0 * double(state >> 8) / double(1u << 24) - 2.0;
+    };
+    MlpWeights w;
+    w.header = {trainingName, N, M, Nh, kAlgorithmLine};
+    w.out.resize(size_t(M) * (N + 1 + Nh));
+    for (double& v : w.out) v = weight();
+    w.hidden.resize(size_t(Nh) * (N + 1));
+    for (double& v : w.hidden) v = weight();
+    return w;
+}
+
+inline void writeWeights(const std::filesystem::path& file, const MlpWeights& weights) {
+    auto out = OutputFile::create(file);
+    ASSERT_TRUE(out.ok());
+    printMlpWeights(*out, weights);
+    ASSERT_TRUE(out->close().ok());
+}
+
+// Mean squared error summed over the outputs of `weights` on the patterns.
+inline double networkError(const MlpWeights& weights, const Matrix& patterns) {
+    const int N = weights.header.N, M = weights.header.M, Nh = weights.header.Nh;
+    Matrix basis = basisRows(patterns, N, weights.hidden, Nh);
+    double error = 0;
+    for (size_t p = 0; p < patterns.size(); ++p) {
+        for (int j = 0; j < M; ++j) {
+            double y = 0;
+            for (int c = 0; c < N + 1 + Nh; ++c) y += weights.outWeight(j, c) * basis[p][c];
+            error += (y - patterns[p][N + j]) * (y - patterns[p][N + j]);
+        }
+    }
+    return error / double(patterns.size());
+}
+
 inline MlpWeights readWeights(const std::filesystem::path& file) {
     auto text = loadWeightsText(file);
     EXPECT_TRUE(text.ok()) << file;
