@@ -1,0 +1,548 @@
+// The launch machinery: job-file forms, the flag watch, progress windows, result
+// copies, and whole runs of a stand-in tool that ends well, crashes, quits without
+// its end value or hangs.
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "fixture.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/flagwatch.h"
+#include "frontend/shell/jobtext.h"
+#include "frontend/shell/mainwindow.h"
+#include "frontend/shell/progresswindows.h"
+#include "frontend/shell/results.h"
+#include "frontend/shell/toolrun.h"
+
+using namespace tarnova;
+using namespace tarnova::testing;
+
+Q_DECLARE_METATYPE(tarnova::RunOutcome)
+
+namespace {
+
+constexpr int kRunTimeoutMs = 15000;
+
+// A dialog with one input and a cancel button, as every tool dialog has.
+struct StubDialog {
+    Main main{tarnovaEdition()};
+    QWidget dialog;
+    QWidget* input = new QWidget(&dialog);
+    QPushButton* cancel = new QPushButton("Cancel", &dialog);
+    DialogControls controls;
+    ToolRun run{main, &dialog};
+
+    StubDialog() {
+        controls.addInputs({input});
+        controls.setCancelButton(cancel);
+        setFrontendProgramFolder(toPath(STUB_DIR));
+    }
+    ~StubDialog() {
+        run.stopTool();
+        setFrontendProgramFolder({});
+    }
+
+    ToolRunSpec spec(const JobText& job) {
+        ToolRunSpec s;
+        s.program = "stubtool";
+        s.job = job;
+        s.controls = &controls;
+        return s;
+    }
+};
+
+JobText command(const QString& word, std::initializer_list<int> numbers = {}) {
+    JobText job;
+    job.text(word);
+    for (int n : numbers) job.text(QString::number(n));
+    return job;
+}
+
+}  // namespace
+
+class MachineryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<tarnova::RunOutcome>(); }
+
+    void jobFileFormsAreWrittenByteForByte_data();
+    void jobFileFormsAreWrittenByteForByte();
+    void pathWithBlankIsRefusedBeforeTheJobIsWritten();
+    void flagReadingsTakeTheFirstLineAsAnInteger_data();
+    void flagReadingsTakeTheFirstLineAsAnInteger();
+    void flagWatchDecidesEachReading_data();
+    void flagWatchDecidesEachReading();
+    void progressWindowsShowValuesAsTheirTablesSay_data();
+    void progressWindowsShowValuesAsTheirTablesSay();
+    void resultsAreCopiedUnderTheirFixedNames();
+    void failedCopiesAreReported();
+
+    void runEndsOnTheEndValueAndCopiesResults();
+    void staleFlagIsDeletedBeforeTheToolStarts();
+    void toolThatStopsWithoutEndValueEndsTheWait_data();
+    void toolThatStopsWithoutEndValueEndsTheWait();
+    void hangingToolKeepsTheWaitGoingWithoutFreezing();
+    void missingProgramStartsNoWait();
+    void noToConfirmationLeavesTheJobAndStartsNothing();
+    void secondRunIsRefusedWhileOneIsGoing();
+    void progressWindowFollowsTheToolAndClosesOnEnd();
+    void refusalValueEndsTheRunWithItsMessage();
+    void waitForAnyValueButTheInitialOne();
+    void brellinKeepsCancelCaption();
+};
+
+void MachineryTest::jobFileFormsAreWrittenByteForByte_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("display: path and integers") << 0 << QByteArray("/d/train.tra\r\n 4 \r\n 3 \r\n-2 \r\n");
+    QTest::newRow("quoted: path and integers") << 1 << QByteArray("\"/d/train.tra\"\r\n4\r\n-2\r\n");
+    QTest::newRow("split ratios 70 and 100 per cent") << 2 << QByteArray(" .7 \r\n 1 \r\n .05 \r\n");
+    QTest::newRow("text as typed, blanks kept") << 3 << QByteArray(" /d/a.txt \r\n30\r\n1 3 5\r\n");
+    QTest::newRow("quoted path, display numbers") << 4 << QByteArray("\"/d/x.tra\"\r\n 2 \r\n");
+}
+
+void MachineryTest::jobFileFormsAreWrittenByteForByte() {
+    QFETCH(int, layout);
+    QFETCH(QByteArray, expected);
+    JobText job;
+    JobText quoted(JobForm::Quoted);
+    switch (layout) {
+    case 0: job.path("/d/train.tra").integer(4).integer(3).integer(-2); break;
+    case 1: job = quoted.path("/d/train.tra").integer(4).integer(-2); break;
+    case 2: job.single(70 / 100.0f).single(100 / 100.0f).single(5 / 100.0f); break;
+    case 3: job.path(" /d/a.txt ").text("30").text("1 3 5"); break;
+    case 4: job.path("/d/x.tra", JobForm::Quoted).integer(2); break;
+    }
+    QCOMPARE(job.bytes(), expected);
+    Folders folders;
+    QVERIFY(job.writeTo(toPath(folders.inScratch("temp.txt"))).ok());
+    QCOMPARE(readFile(folders.inScratch("temp.txt")), expected);
+}
+
+void MachineryTest::pathWithBlankIsRefusedBeforeTheJobIsWritten() {
+    Folders folders;
+    RecordedPrompts answers;
+    StubDialog d;
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(!d.run.start(d.spec(JobText().path("/my data/train.tra").integer(4))));
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.messages[0].contains("\"/my data/train.tra\" contains a blank"));
+    QVERIFY(!QFile::exists(folders.inScratch("temp.txt")));
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Invalid);
+    QVERIFY(answers.questions.isEmpty());
+}
+
+void MachineryTest::flagReadingsTakeTheFirstLineAsAnInteger_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("end value with blank") << QByteArray("-1 ") << true << -1 << "-1 ";
+    QTest::newRow("line end") << QByteArray("100\r\nrest") << true << 100 << "100";
+    QTest::newRow("progress") << QByteArray("7") << true << 7 << "7";
+    QTest::newRow("empty: being rewritten") << QByteArray() << false << 0 << "";
+    QTest::newRow("not a number") << QByteArray("x1") << false << 0 << "";
+    QTest::newRow("half a number") << QByteArray("12abc") << false << 0 << "";
+}
+
+void MachineryTest::flagReadingsTakeTheFirstLineAsAnInteger() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QFETCH(int, value);
+    QFETCH(QString, line);
+    Folders folders;
+    QVERIFY(!readFlagLine(flagFilePath()));  // missing
+    writeFile(folders.inScratch("flag.txt"), content);
+    auto reading = readFlagLine(flagFilePath());
+    QCOMPARE(bool(reading), readable);
+    if (reading) {
+        QCOMPARE(reading->value, value);
+        QCOMPARE(reading->line, line);
+    }
+}
+
+void MachineryTest::flagWatchDecidesEachReading_data() {
+    QTest::addColumn<int>("endValue");
+    QTest::addColumn<bool>("anyOther");
+    QTest::addColumn<bool>("hasReading");
+    QTest::addColumn<int>("reading");
+    QTest::addColumn<bool>("toolEnded");
+    QTest::addColumn<int>("outcome");
+    using O = FlagWatch::Outcome;
+    QTest::newRow("nothing yet") << -1 << false << false << 0 << false << int(O::Waiting);
+    QTest::newRow("progress") << -1 << false << true << 3 << false << int(O::Progress);
+    QTest::newRow("end") << -1 << false << true << -1 << false << int(O::Ended);
+    QTest::newRow("end after the tool ended") << -1 << false << true << -1 << true << int(O::Ended);
+    QTest::newRow("functional link end -3") << -3 << false << true << -3 << false << int(O::Ended);
+    QTest::newRow("-1 is no end for -3") << -3 << false << true << -1 << false << int(O::Progress);
+    QTest::newRow("refusal -10") << -1 << false << true << -10 << false << int(O::Refused);
+    QTest::newRow("ended with progress only") << -1 << false << true << 5 << true << int(O::StoppedWithoutEnd);
+    QTest::newRow("ended with nothing") << -1 << false << false << 0 << true << int(O::StoppedWithoutEnd);
+    QTest::newRow("histogram: 1 is its own") << 1 << true << true << 1 << false << int(O::Progress);
+    QTest::newRow("histogram: 0 ends") << 1 << true << true << 0 << false << int(O::Ended);
+}
+
+void MachineryTest::flagWatchDecidesEachReading() {
+    QFETCH(int, endValue);
+    QFETCH(bool, anyOther);
+    QFETCH(bool, hasReading);
+    QFETCH(int, reading);
+    QFETCH(bool, toolEnded);
+    QFETCH(int, outcome);
+    FlagWatch watch(anyOther ? EndValue::anyBut(endValue) : EndValue::equals(endValue), {-2, -10});
+    std::optional<FlagReading> value;
+    if (hasReading) value = FlagReading{reading, QString::number(reading)};
+    QCOMPARE(int(watch.observe(value, toolEnded).outcome), outcome);
+}
+
+void MachineryTest::progressWindowsShowValuesAsTheirTablesSay_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("bar");     // -1: unchanged
+    QTest::addColumn<QString>("label");  // empty: unchanged
+    const int it = int(ProgressKind::Iterations), pln = int(ProgressKind::Clusters),
+              width = int(ProgressKind::NetWidth);
+    QTest::newRow("first iteration") << it << 20 << 1 << 0 << "Now is:  1";
+    QTest::newRow("iteration 20 of 20") << it << 20 << 20 << 19 << "Now is:  20";
+    QTest::newRow("PLN countdown") << pln << 10 << 7 << 3 << "Specified:   10 to 1.  Now is : 7";
+    QTest::newRow("PLN count above K") << pln << 10 << 12 << 0 << "Specified:   10 to 1.  Now is : 12";
+    QTest::newRow("PLN stage -4") << pln << 10 << -4 << -1 << "Substracting the Global mapping......";
+    QTest::newRow("PLN stage -3") << pln << 10 << -3 << -1 << "Self Organization Mapping......";
+    QTest::newRow("PLN stage -2") << pln << 10 << -2 << -1 << "Getting Started......";
+    QTest::newRow("netwidth countdown") << width << 0 << 30 << 10 << "";
+    QTest::newRow("netwidth above 40") << width << 0 << 45 << 0 << "";
+    QTest::newRow("netwidth stage") << width << 0 << -3 << -1 << "";
+}
+
+void MachineryTest::progressWindowsShowValuesAsTheirTablesSay() {
+    QFETCH(int, kind);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(int, bar);
+    QFETCH(QString, label);
+    ProgressView view = progressView(ProgressKind(kind), maximum, value, QString::number(value));
+    QCOMPARE(view.bar.value_or(-1), bar);
+    QCOMPARE(view.rightLabel.value_or(QString()), label);
+    if (ProgressKind(kind) == ProgressKind::Iterations)
+        QCOMPARE(*view.leftLabel, "Specified Iteration:   " + QString::number(maximum));
+}
+
+void MachineryTest::resultsAreCopiedUnderTheirFixedNames() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    writeFile(folders.inScratch("result.txt"), "report");
+    writeFile(folders.inScratch("SomClust.wts"), "centers");
+    writeFile(folders.inScratch("wtfordisp.txt"), "pln3.wts\r\npln2.wts\r\n");
+    writeFile(folders.inScratch("pln3.wts"), "three");
+    writeFile(folders.inScratch("pln2.wts"), "two");
+    writeFile(folders.inWork("resultmlptrain.txt"), "an older run, longer than the new one");
+
+    std::vector<ResultCopy> copies = copiesListedIn("wtfordisp.txt");
+    copies.push_back({"result.txt", "\\resultmlptrain.txt"});
+    copies.push_back({"somclust.wts", "\\somclust.wts"});
+    QCOMPARE(copyResults(copies), QStringList());
+    QCOMPARE(readFile(folders.inWork("resultmlptrain.txt")), QByteArray("report"));
+    QCOMPARE(readFile(folders.inWork("somclust.wts")), QByteArray("centers"));
+    QCOMPARE(readFile(folders.inWork("pln3.wts")), QByteArray("three"));
+    QCOMPARE(readFile(folders.inWork("pln2.wts")), QByteArray("two"));
+
+    // wkdir.txt is read afresh for every copy.
+    QDir().mkpath(folders.inWork("next"));
+    writeFile(folders.inScratch("wkdir.txt"), folders.inWork("next").toLocal8Bit() + "\n");
+    QCOMPARE(copyResults({{"result.txt", "\\resultcount.txt"}}), QStringList());
+    QVERIFY(QFile::exists(folders.inWork("next/resultcount.txt")));
+}
+
+void MachineryTest::failedCopiesAreReported() {
+    Folders folders;
+    writeFile(folders.inScratch("result.txt"), "report");
+    QStringList noFolder = copyResults({{"result.txt", "\\resultcount.txt"}});
+    QCOMPARE(noFolder.size(), 1);
+    QVERIFY(noFolder[0].contains("wkdir.txt"));
+
+    writeFile(folders.inScratch("wkdir.txt"), folders.inWork("gone").toLocal8Bit() + "\n");
+    QVERIFY(copyResults({{"result.txt", "x.txt"}}).value(0).contains("does not exist"));
+
+    folders.chooseWorkingDirectory();
+    QStringList missing = copyResults({{"result.txt", "a.txt"}, {"weights1.wts", "b.wts"}});
+    QCOMPARE(missing.size(), 1);
+    QVERIFY(missing[0].contains("weights1.wts"));
+}
+
+void MachineryTest::runEndsOnTheEndValueAndCopiesResults() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    QSignalSpy done(&d.run, &ToolRun::done);
+    ToolRunSpec spec = d.spec(command("end", {-1, 2, 3}));
+    spec.confirmation = "Are you sure you want to start ?";
+    spec.hourglass = true;
+    spec.wait = WaitKind::Blocking;
+    spec.intervalMs = 100;
+    spec.atEnd.statusPrefix = "Testing Data is:  ";
+    spec.atEnd.dataPath = "/d/test.tes";
+    spec.atEnd.graph = GraphButton::ShownDisabled;
+    spec.atEnd.report = "result.txt";
+    spec.atEnd.deleteFlag = true;
+    spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}, {"result.wts", "\\resultmlptrain.wts"}};
+    QVERIFY(d.run.start(spec));
+    QCOMPARE(answers.titles.value(0), QString("Conformation"));
+    QCOMPARE(answers.questions, QStringList{"Are you sure you want to start ?"});
+    QCOMPARE(d.cancel->text(), QString("Close"));
+    QVERIFY(!d.input->isEnabled());
+    QVERIFY(d.main.exitButton()->isHidden());
+    QVERIFY(ToolRun::active() == &d.run);
+
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QCOMPARE(done.at(0).at(1).toInt(), -1);
+    QVERIFY(answers.messages.isEmpty());
+    QCOMPARE(d.main.resultsText(), QString("stub report\n"));
+    QCOMPARE(d.main.statusPanelTexts().value(1), QString("Testing Data is:  /d/test.tes"));
+    QVERIFY(!d.main.exitButton()->isHidden());
+    QVERIFY(!d.main.showGraphButton()->isHidden());
+    QVERIFY(!d.main.showGraphButton()->isEnabled());
+    QVERIFY(!QFile::exists(folders.inScratch("flag.txt")));
+    QCOMPARE(readFile(folders.inWork("resultnetscore.txt")), QByteArray("stub report\n"));
+    QCOMPARE(readFile(folders.inWork("resultmlptrain.wts")), QByteArray("stub weights\n"));
+    QCOMPARE(d.controls.state(), DialogState::Finished);
+    QCOMPARE(d.cancel->text(), QString("Close"));
+    QVERIFY(d.input->isEnabled());
+    QVERIFY(ToolRun::active() == nullptr);
+}
+
+void MachineryTest::staleFlagIsDeletedBeforeTheToolStarts() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    writeFile(folders.inScratch("flag.txt"), "-1");
+    bool flagSeenAtCheck = true;
+    ToolRunSpec spec = d.spec(command("hang"));
+    spec.check = [&] {
+        flagSeenAtCheck = QFile::exists(folders.inScratch("flag.txt"));
+        return QString();
+    };
+    spec.wait = WaitKind::Responsive;
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QVERIFY(!flagSeenAtCheck);
+    QTest::qWait(400);
+    QCOMPARE(done.size(), 0);  // the old -1 did not end the new wait
+    QVERIFY(d.run.isWaiting());
+}
+
+void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait_data() {
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("crashes, blocking wait") << "crash" << "it crashed" << "the weights file is damaged"
+                                            << int(WaitKind::Blocking);
+    QTest::newRow("exits with status 2, per-tick wait")
+        << "quit" << "exit status 2" << "cannot open the pattern file /nowhere/data.tra" << int(WaitKind::PerTick);
+    QTest::newRow("quits under a progress window")
+        << "quit" << "exit status 2" << "cannot open the pattern file" << int(WaitKind::ProgressWindow);
+}
+
+void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
+    QFETCH(QString, job);
+    QFETCH(QString, how);
+    QFETCH(QString, errorText);
+    QFETCH(int, wait);
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command(job));
+    spec.wait = WaitKind(wait);
+    spec.progressMaximum = 10;
+    spec.hourglass = true;
+    spec.atEnd.copies = {{"result.txt", "copied.txt"}};
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
+    QCOMPARE(answers.messages.size(), 1);
+    const QString message = answers.messages[0];
+    QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"), qPrintable(message));
+    QVERIFY2(message.contains(errorText), qPrintable(message));
+    QCOMPARE(d.controls.state(), DialogState::Ready);
+    QVERIFY(d.input->isEnabled());
+    QVERIFY(!d.main.exitButton()->isHidden());
+    QVERIFY(!QFile::exists(folders.inWork("copied.txt")));
+    QVERIFY(ToolRun::active() == nullptr);
+    QVERIFY(!d.run.progressWindow());
+}
+
+void MachineryTest::hangingToolKeepsTheWaitGoingWithoutFreezing() {
+    Folders folders;
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("hang"));
+    spec.wait = WaitKind::Blocking;
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    // The event loop keeps running during the wait: a timer set now fires.
+    bool ticked = false;
+    QTimer::singleShot(100, [&] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticked, 2000);
+    QTest::qWait(300);
+    QVERIFY(d.run.isWaiting());
+    QVERIFY(d.run.toolIsRunning());
+    QVERIFY(d.run.processId() > 0);
+    d.run.stopTool();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
+    QVERIFY(answers.messages.isEmpty());  // stopped on purpose: nothing to report
+}
+
+void MachineryTest::missingProgramStartsNoWait() {
+    Folders folders;
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {-1}));
+    spec.program = "\\netscore.exe";  // not in the stub folder
+    spec.hourglass = true;
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(!d.run.start(spec));
+    QCOMPARE(answers.messages, QStringList{"Cannot Locate the EXE file!"});
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::NotStarted);
+    QVERIFY(!d.run.isWaiting());
+    QVERIFY(ToolRun::active() == nullptr);
+    QVERIFY(d.input->isEnabled());
+    QVERIFY(!d.main.exitButton()->isHidden());
+}
+
+void MachineryTest::noToConfirmationLeavesTheJobAndStartsNothing() {
+    Folders folders;
+    RecordedPrompts answers;
+    answers.answer = false;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {-1}));
+    spec.confirmation = "Are you sure you want to start training?";
+    spec.initialFlag = "1";
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(!d.run.start(spec));
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Declined);
+    QCOMPARE(readFile(folders.inScratch("temp.txt")), QByteArray("end\r\n-1\r\n"));
+    QTest::qWait(200);
+    QCOMPARE(readFile(folders.inScratch("flag.txt")), QByteArray("1"));  // no tool touched it
+    QCOMPARE(d.cancel->text(), QString("Cancel"));
+    QVERIFY(d.main.exitButton()->isHidden() == true);  // never shown before a run
+    QVERIFY(!d.run.isWaiting());
+}
+
+void MachineryTest::secondRunIsRefusedWhileOneIsGoing() {
+    Folders folders;
+    RecordedPrompts answers;
+    StubDialog first;
+    ToolRunSpec hang = first.spec(command("hang"));
+    hang.wait = WaitKind::Responsive;
+    QVERIFY(first.run.start(hang));
+    writeFile(folders.inScratch("temp.txt"), "hang\r\n");
+
+    QWidget otherDialog;
+    ToolRun second(first.main, &otherDialog);
+    QSignalSpy done(&second, &ToolRun::done);
+    ToolRunSpec spec;
+    spec.program = "stubtool";
+    spec.job = command("end", {-1});
+    QVERIFY(!second.start(spec));
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Busy);
+    QVERIFY(answers.messages.value(0).contains("Another tool (stubtool) is still running"));
+    // The running job's files are untouched.
+    QCOMPARE(readFile(folders.inScratch("temp.txt")), QByteArray("hang\r\n"));
+}
+
+void MachineryTest::progressWindowFollowsTheToolAndClosesOnEnd() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {-1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    spec.wait = WaitKind::ProgressWindow;
+    spec.progress = ProgressKind::Iterations;
+    spec.progressMaximum = 8;
+    spec.atEnd.statusPrefix = "Training Data is:  ";
+    spec.atEnd.dataPath = "/d/train.tra";
+    spec.atEnd.graph = GraphButton::ShownEnabled;
+    spec.atEnd.report = "result.txt";
+    spec.atEnd.deleteFlag = true;
+    spec.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"}, {"result.txt", "\\resultmlptrain.txt"}};
+    QList<int> seen;
+    connect(&d.run, &ToolRun::progress, this, [&seen](int v) { seen << v; });
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QPointer<ProgressWindow> window = d.run.progressWindow();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QString("ProgressForm"));
+    QCOMPARE(window->windowTitle(), QString("Please Wait..."));
+    QVERIFY(window->isModal());
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), kRunTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QVERIFY(seen.size() >= 2);  // values were followed on the way
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QTRY_VERIFY(!window);  // closed and gone
+    QCOMPARE(d.main.statusPanelTexts().value(1), QString("Training Data is:  /d/train.tra"));
+    QVERIFY(d.main.showGraphButton()->isVisibleTo(&d.main) && d.main.showGraphButton()->isEnabled());
+    QCOMPARE(readFile(folders.inWork("resultmlptrain.wts")), QByteArray("stub weights\n"));
+    QVERIFY(!QFile::exists(folders.inScratch("flag.txt")));
+}
+
+void MachineryTest::refusalValueEndsTheRunWithItsMessage() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {-10}));
+    spec.wait = WaitKind::Responsive;
+    spec.refusals = {{-2, "The Training data does not match the Weights file!"},
+                     {-10, "The Training data does not match the Weights file!"}};
+    spec.atEnd.copies = {{"result.txt", "\\resultprune.txt"}};
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Refused);
+    QCOMPARE(done.at(0).at(1).toInt(), -10);
+    QCOMPARE(answers.messages, QStringList{"The Training data does not match the Weights file!"});
+    QVERIFY(!QFile::exists(folders.inWork("resultprune.txt")));
+    QVERIFY(d.input->isEnabled());
+}
+
+void MachineryTest::waitForAnyValueButTheInitialOne() {
+    Folders folders;
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {0}));
+    spec.initialFlag = formatInteger(1, JobForm::Display);
+    spec.end = EndValue::anyBut(1);
+    spec.wait = WaitKind::Blocking;
+    spec.intervalMs = 0;
+    spec.atEnd.report = "result.txt";
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QCOMPARE(done.at(0).at(1).toInt(), 0);
+}
+
+void MachineryTest::brellinKeepsCancelCaption() {
+    setEdition(brellinEdition());
+    QPushButton cancel("Cancel");
+    DialogControls controls;
+    controls.setCancelButton(&cancel);
+    controls.setState(DialogState::Running);
+    QCOMPARE(cancel.text(), QString("Cancel"));
+    setEdition(tarnovaEdition());
+    controls.setState(DialogState::Running);
+    QCOMPARE(cancel.text(), QString("Close"));
+}
+
+QTEST_MAIN(MachineryTest)
+#include "frontend_machinery_test.moc"
