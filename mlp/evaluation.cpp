@@ -1,5 +1,7 @@
 #include "mlp/evaluation.h"
 
+#include <cmath>
+
 #include "common/platform.h"
 
 namespace tarnova::mlp {
@@ -40,6 +42,23 @@ Expected<size_t> countTestingPatterns(PatternReader& reader, const MlpHeader& he
                      " outputs); there is nothing to evaluate.\n"};
     }
     return P;
+}
+
+Status checkOutputs(std::span<const double> y, size_t pattern, const std::string& patternFile) {
+    for (size_t j = 0; j < y.size(); ++j) {
+        if (!std::isfinite(y[j])) {
+            return Error{"\nThe network's output " + std::to_string(j) + " for pattern " +
+                         std::to_string(pattern) + " of " + patternFile +
+                         " is not a finite number: the inputs or the weights are too large.\n"};
+        }
+    }
+    return success();
+}
+
+Status checkErrors(double total, const std::string& patternFile) {
+    if (std::isfinite(total)) return success();
+    return Error{"\nThe errors on " + patternFile +
+                 " are not a finite number: the desired outputs are too large to be squared.\n"};
 }
 
 std::vector<double> ErrorSums::means(size_t P) const {

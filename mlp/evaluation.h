@@ -34,6 +34,13 @@ Expected<PatternReader> openTestingData(const std::string& path, size_t valuesPe
 // The counting pass; a file without a complete pattern is refused.
 Expected<size_t> countTestingPatterns(PatternReader& reader, const MlpHeader& header);
 
+// Refuses outputs that overflowed (inputs or weights too large), so that no
+// infinity or NaN reaches a report.
+Status checkOutputs(std::span<const double> y, size_t pattern, const std::string& patternFile);
+
+// Refuses errors that overflowed when squared or summed.
+Status checkErrors(double total, const std::string& patternFile);
+
 // Per-output squared errors, added pattern by pattern.
 class ErrorSums {
 public:

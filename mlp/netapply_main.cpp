@@ -70,6 +70,9 @@ int apply() {
     for (size_t p = 1; p <= *P; ++p) {
         if (!patterns->next(std::span<double>(pattern))) return stop(patterns->error() + "\n");
         network.evaluate(x, y);
+        if (auto finite = checkOutputs(y, p, *patternPath); !finite) {
+            return stop(finite.error());
+        }
         report->print("\t%zu", p);
         for (int i = 0; i < header.N; ++i) report->print("\t%f", pattern[i]);
         for (int j = 0; j < header.M; ++j) report->print("\t%f", y[j]);
@@ -84,6 +87,7 @@ int apply() {
     if (withTargets) {
         std::vector<double> E = sums.means(*P);
         double total = totalError(E);
+        if (auto finite = checkErrors(total, *patternPath); !finite) return stop(finite.error());
         for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
         std::printf("The Total Error is %f:\t", total);
         std::fflush(stdout);

@@ -49,10 +49,14 @@ int score() {
             return stop(patterns->error() + "\n");
         }
         network.evaluate(x, y);
+        if (auto finite = checkOutputs(y, p + 1, *patternPath); !finite) {
+            return stop(finite.error());
+        }
         sums.add(y, t);
     }
     std::vector<double> E = sums.means(*P);
     double total = totalError(E);
+    if (auto finite = checkErrors(total, *patternPath); !finite) return stop(finite.error());
 
     for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
     std::printf("The Total Error is %f:\t", total);

@@ -8,6 +8,7 @@
 // Energy_New.out in the current directory; the flag file gets "-10" when the
 // weights belong to a pattern file of another name and "-1" at the end.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,18 @@ const char* kPatternFileError = "Error reading Data Training input file";
 
 void printOutputErrors(const std::vector<double>& errors) {
     for (size_t j = 0; j < errors.size(); ++j) std::printf("Error[%zu] is : %f\n", j, errors[j]);
+}
+
+// Data or weights too large for single precision overflow; such numbers never
+// reach a result file.
+template <class Values>
+void requireFinite(const Values& values, const std::string& what) {
+    for (auto v : values) {
+        if (!std::isfinite(v)) {
+            fail(what + " is not a finite number: the values of the data or of the weights are "
+                        "too large for single precision.");
+        }
+    }
 }
 
 double sum(const std::vector<double>& values) {
@@ -86,6 +99,9 @@ int shrink() {
 
     if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
     Correlations correlations = require(correlate(patternPath, network));
+    requireFinite(correlations.errors, "The network's error on " + patternPath);
+    requireFinite(correlations.R, "A correlation of the basis functions on " + patternPath);
+    requireFinite(correlations.T2, "A mean square of the desired outputs of " + patternPath);
     printOutputErrors(correlations.errors);
 
     auto energyFile = OutputFile::create("Energy_New.out");
@@ -98,6 +114,7 @@ int shrink() {
     require(energyFile->close());
 
     std::vector<double> predicted = predictedErrors(ordering, correlations);
+    requireFinite(predicted, "A predicted error");
     printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
                              8, predicted, ordering);
     auto report = OutputFile::create(scratchPath("result.txt"));
@@ -124,9 +141,12 @@ int shrink() {
     std::printf("\t%f", sum(correlations.errors));
 
     SingleNetwork pruned = prunedNetwork(ordering, network, keep);
+    requireFinite(pruned.V, "An output weight of the pruned network");
     std::printf("\n New NN (%d hidden units) -------->", keep);
     if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
-    std::printf("\t%f", sum(require(measureErrors(patternPath, pruned))));
+    std::vector<double> prunedErrors = require(measureErrors(patternPath, pruned));
+    requireFinite(prunedErrors, "The pruned network's error on " + patternPath);
+    std::printf("\t%f", sum(prunedErrors));
     std::fflush(stdout);
 
     auto prunedFile = OutputFile::create(scratchPath("resultprune.wts"));

@@ -124,6 +124,7 @@ TEST_F(EvaluationTest, FailuresPrintTheirMessageAndLeaveTheStartValue) {
     writeText(scratch("short.wts"), "line.tra 1 1 2 ALG 1 2 3");
     writeText(scratch("data.tes"), "1 3\n");
     writeText(scratch("empty.tes"), "1\n");
+    writeText(scratch("huge.tes"), "1 3\n2 1e200\n");
     struct Case {
         const char* name;
         std::string job;  // empty: no job file
@@ -134,6 +135,7 @@ TEST_F(EvaluationTest, FailuresPrintTheirMessageAndLeaveTheStartValue) {
         {"short weights", paths("data.tes", "short.wts"), "ends before all its weights"},
         {"no data", paths("none.tes", "line.wts"), "Can't open testing data!"},
         {"no patterns", paths("empty.tes", "line.wts"), "no complete pattern"},
+        {"overflow", paths("huge.tes", "line.wts"), "are not a finite number"},
     };
     for (const char* tool : {"netscore", "netapply"}) {
         for (const auto& c : cases) {

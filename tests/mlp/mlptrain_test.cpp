@@ -178,5 +178,30 @@ TEST_F(MlptrainTest, RefusesBadJobsAndDataWithAMessageAndNoEndValue) {
     EXPECT_NE(noJob.errors.find("Cannot open the job file"), std::string::npos);
 }
 
+TEST_F(MlptrainTest, FilesItCannotWriteStopItWithTheirStatus) {
+    struct Case {
+        const char* blocked;  // made a folder, so that it cannot be written
+        int iterations;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"result.txt", 2, 1, "Cannot write"},
+        {"TempTrainingData.tmp", 2, 2, "Error: Cannot open TempTrainingData.tmp"},
+        {"result.wts", 2, 4, "Error: Cannot open"},
+        {"flag.txt", 2, 1, "Cannot write the flag file"},
+        {"flag.txt", 0, 1, "Cannot write the flag file"},
+    };
+    std::string data = makePatterns(2, 1, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        fs::create_directory(scratch(c.blocked));
+        ProgramRun run = train(data, 2, 1, 2, c.iterations);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        fs::remove(scratch(c.blocked));
+        EXPECT_FALSE(fs::exists(scratch("flag.txt")));
+    }
+}
+
 }  // namespace
 }  // namespace tarnova::mlp
