@@ -15,7 +15,12 @@
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/progresswindows.h"
 #include "frontend/shell/results.h"
+#include "frontend/shell/tooldialog.h"
 #include "frontend/shell/toolrun.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <csignal>
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -92,6 +97,8 @@ private slots:
     void refusalValueEndsTheRunWithItsMessage();
     void waitForAnyValueButTheInitialOne();
     void brellinKeepsCancelCaption();
+    void toolRunsOnWhenItsDialogGoesAway();
+    void helpBrowseAndCancelOfAToolDialog();
 };
 
 void MachineryTest::jobFileFormsAreWrittenByteForByte_data() {
@@ -542,6 +549,87 @@ void MachineryTest::brellinKeepsCancelCaption() {
     setEdition(tarnovaEdition());
     controls.setState(DialogState::Running);
     QCOMPARE(cancel.text(), QString("Close"));
+}
+
+void MachineryTest::toolRunsOnWhenItsDialogGoesAway() {
+    Folders folders;
+    RecordedPrompts answers;
+    setFrontendProgramFolder(toPath(STUB_DIR));
+    Main main(tarnovaEdition());
+    auto* dialog = new QWidget;
+    auto* run = new ToolRun(main, dialog);
+    ToolRunSpec spec;
+    spec.program = "stubtool";
+    spec.job = command("hang");
+    spec.wait = WaitKind::Responsive;
+    QVERIFY(run->start(spec));
+    const qint64 pid = run->processId();
+    delete dialog;  // takes the run with it
+    QVERIFY(ToolRun::active() == nullptr);
+    QTest::qWait(200);
+    const QString stat = QString::fromLatin1(readFile(QString("/proc/%1/stat").arg(pid)));
+    QVERIFY2(!stat.isEmpty() && stat.section(' ', 2, 2) != "Z", qPrintable(stat));
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    setFrontendProgramFolder({});
+}
+
+namespace {
+// The smallest tool dialog: one file box with Browse, Help, and Cancel.
+class OneFileDialog : public ToolDialog {
+public:
+    explicit OneFileDialog(Main& main) : ToolDialog(main, "FormForTest", "Test") {
+        box = new QLineEdit(this);
+        browse = browseButton(box, "Text File(*.txt)|*.txt|All Files(*.*)|*.*");
+        help = helpButton("\\HELP_FILE.TXT");
+        cancel = cancelButton();
+        controls().addInputs({box, browse, help});
+        controls().setCancelButton(cancel);
+    }
+    QLineEdit* box;
+    QPushButton* browse;
+    QPushButton* help;
+    QPushButton* cancel;
+};
+}  // namespace
+
+void MachineryTest::helpBrowseAndCancelOfAToolDialog() {
+    Folders folders;
+    RecordedPrompts answers;
+    writeFile(folders.inWork("HELP_FILE.TXT"), "file formats\r\n");
+    setFrontendProgramFolder(toPath(folders.work));
+    Main main(tarnovaEdition());
+    OneFileDialog dialog(main);
+    dialog.show();
+    main.setTitle("MLP Training");
+
+    answers.fileToOpen = "  /d/train.tra ";
+    dialog.browse->click();
+    QCOMPARE(dialog.box->text(), QString("/d/train.tra"));
+    QCOMPARE(dialog.chosenWithBrowse(dialog.box), QString("/d/train.tra"));
+    answers.fileToOpen.clear();  // cancelled: the box keeps its text
+    dialog.browse->click();
+    QCOMPARE(dialog.box->text(), QString("/d/train.tra"));
+
+    dialog.help->click();
+    QCOMPARE(main.resultsText(), QString("file formats\n"));
+    QCOMPARE(main.title(), QString("MLP Training"));
+
+    // "Cancel" before any run empties the pane and the title.
+    dialog.cancel->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(main.resultsText(), QString());
+    QCOMPARE(main.title(), QString());
+
+    // "Close" after a run leaves them.
+    dialog.show();
+    dialog.controls().setState(DialogState::Finished);
+    main.resultsPane()->setPlainText("a report");
+    main.setTitle("MLP Training");
+    QCOMPARE(dialog.cancel->text(), QString("Close"));
+    dialog.cancel->click();
+    QCOMPARE(main.resultsText(), QString("a report"));
+    QCOMPARE(main.title(), QString("MLP Training"));
+    setFrontendProgramFolder({});
 }
 
 QTEST_MAIN(MachineryTest)

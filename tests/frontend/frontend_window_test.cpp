@@ -206,6 +206,8 @@ private slots:
     void missingHelpTextKeepsThePane();
     void clearAndViewAsciiFile();
     void controlsAndStatusBarAtStart();
+    void resizingFollowsTheLayoutRules();
+    void clickOnTheSplashShowsTheMainWindow();
     void startupRunsMkscratchAndAsksForTheWorkingDirectory();
     void staleReadyFlagEndsTheWaitAtOnce();
     void missingMkscratchEndsWithTimeOut();
@@ -301,6 +303,34 @@ void WindowTest::controlsAndStatusBarAtStart() {
     QCOMPARE(main.findChild<QLabel*>("Panel3")->toolTip(), QString("Shows the current working directory"));
     QVERIFY(!main.menuAction({"&MultiLayer Perceptron Nets", "&Automated MLP Design",
                               "&Fully Automated MLP Design"})->isEnabled());
+}
+
+void WindowTest::resizingFollowsTheLayoutRules() {
+    Main main(tarnovaEdition());
+    main.resize(1000, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const int height = main.frameGeometry().height();
+    const int width = main.centralWidget()->width();
+    auto px = [&main](double twips) { return twipsToPixels(twips, &main); };
+    QCOMPARE(main.resultsPane()->width(), int(0.99 * width));
+    QCOMPARE(main.resultsPane()->height(), height - px(2650));
+    QCOMPARE(main.findChild<QLabel*>("Title")->width(), int(0.99 * width));
+    QCOMPARE(main.showGraphButton()->y(), height - px(1650));
+    QCOMPARE(main.exitButton()->y(), height - px(1650));
+    QCOMPARE(px(15), qRound(15 * main.logicalDpiY() / 1440.0));
+}
+
+void WindowTest::clickOnTheSplashShowsTheMainWindow() {
+    Folders folders;
+    RecordedPrompts answers;
+    Main main(tarnovaEdition());
+    Startup startup(main, {.splashMs = 60000, .timeoutMs = 1000});
+    startup.begin();
+    QVERIFY(!main.isVisible());
+    QTest::mouseClick(startup.splash(), Qt::LeftButton);
+    QVERIFY(!startup.splash()->isVisible());
+    QVERIFY(main.isVisible());
 }
 
 void WindowTest::startupRunsMkscratchAndAsksForTheWorkingDirectory() {
