@@ -3,81 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mlp/accumulate.h"
 #include "mlp/conjugate_gradient.h"
 
 namespace tarnova::mlp {
-
-namespace {
-
-// The hot accumulations of the training passes. Each element keeps its own sum
-// in pattern order: the kernels vectorise across the elements of a row, and the
-// grouped forms add kGroup patterns to a row loaded once, one after the other,
-// so the bits are those of the plain one-pattern-at-a-time loops. The AVX2 clone
-// runs the same arithmetic (no contraction).
-constexpr size_t kGroup = 4;
-
-// Lower triangle of R += X X' for kGroup patterns X[0..3] (row a, columns 0..a):
-// X_a X_b equals X_b X_a exactly, so the upper triangle is mirrored after the pass.
-[[gnu::target_clones("avx2", "default")]] void addOuterLowerGroup(double* R, const double* X,
-                                                                   size_t n) {
-    const double* X0 = X;
-    const double* X1 = X + n;
-    const double* X2 = X + 2 * n;
-    const double* X3 = X + 3 * n;
-    for (size_t a = 0; a < n; ++a) {
-        const double s0 = X0[a], s1 = X1[a], s2 = X2[a], s3 = X3[a];
-        double* row = R + a * n;
-        for (size_t b = 0; b <= a; ++b)
-            row[b] = row[b] + s0 * X0[b] + s1 * X1[b] + s2 * X2[b] + s3 * X3[b];
-    }
-}
-
-void addOuterLower(double* R, const double* X, size_t n) {
-    for (size_t a = 0; a < n; ++a) {
-        const double xa = X[a];
-        double* row = R + a * n;
-        for (size_t b = 0; b <= a; ++b) row[b] += xa * X[b];
-    }
-}
-
-// H += (f_q x_a) x_b for every a, b and the kGroup patterns q in order, with
-// x[q] at x + q*n and f_q at f[q*fStride]. (f x_a) x_b and (f x_b) x_a may differ
-// in the last bit, so the whole matrix is accumulated.
-[[gnu::target_clones("avx2", "default")]] void addWeightedOuterGroup(double* H, const double* f,
-                                                                      size_t fStride,
-                                                                      const double* x, size_t n) {
-    const double* x0 = x;
-    const double* x1 = x + n;
-    const double* x2 = x + 2 * n;
-    const double* x3 = x + 3 * n;
-    const double f0 = f[0], f1 = f[fStride], f2 = f[2 * fStride], f3 = f[3 * fStride];
-    for (size_t a = 0; a < n; ++a) {
-        const double s0 = f0 * x0[a], s1 = f1 * x1[a], s2 = f2 * x2[a], s3 = f3 * x3[a];
-        double* row = H + a * n;
-        for (size_t b = 0; b < n; ++b)
-            row[b] = row[b] + s0 * x0[b] + s1 * x1[b] + s2 * x2[b] + s3 * x3[b];
-    }
-}
-
-void addWeightedOuter(double* H, double f, const double* x, size_t n) {
-    for (size_t a = 0; a < n; ++a) {
-        const double s = f * x[a];
-        double* row = H + a * n;
-        for (size_t b = 0; b < n; ++b) row[b] += s * x[b];
-    }
-}
-
-// row += s * x
-void addScaled(double* row, double s, const double* x, size_t n) {
-    for (size_t b = 0; b < n; ++b) row[b] += s * x[b];
-}
-
-void mirrorLowerTriangle(std::vector<double>& R, size_t n) {
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = 0; b < a; ++b) R[b * n + a] = R[a * n + b];
-}
-
-}  // namespace
 
 WeightSet::WeightSet(int N, int Nh, int M)
     : thetaOut(M), thetaHidden(Nh), Woi(size_t(M) * N), Woh(size_t(M) * Nh), W(size_t(Nh) * N) {}

@@ -141,7 +141,11 @@ int train() {
     require(report.close());
     require(plot.close());
     if (!writeFlagSpaced(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
-    require(network->removeStagingFile());
+    // The results are complete and announced; a staging file left behind is
+    // only worth a warning (the next run truncates it).
+    if (auto removed = network->removeStagingFile(); !removed) {
+        std::fprintf(stderr, "mlptrain: %s\n", removed.error().c_str());
+    }
     std::cout << "\n\n\nTraining complete!\n\n" << std::flush;
     return 0;
 }

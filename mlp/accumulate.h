@@ -1,0 +1,36 @@
+// The hot accumulations of the training passes.
+//
+// Each matrix element keeps its own sum in pattern order. The kernels vectorise
+// across the elements of a row, and the grouped forms add kGroup patterns to a
+// row loaded once, one pattern after the other, so their bits are those of
+// kGroup calls of the one-pattern forms. The AVX2 clones run the same arithmetic
+// (the build never contracts into FMA).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace tarnova::mlp {
+
+inline constexpr size_t kGroup = 4;
+
+// Lower triangle of R += X X' (row a, columns 0 ... a), R n x n row-major.
+void addOuterLower(double* R, const double* X, size_t n);
+// The same for the kGroup patterns X + q*n, q = 0 ... kGroup-1, in order.
+void addOuterLowerGroup(double* R, const double* X, size_t n);
+// Copies the lower triangle onto the upper one: X_a X_b equals X_b X_a exactly.
+void mirrorLowerTriangle(std::vector<double>& R, size_t n);
+
+// H += (f x_a) x_b for every a, b. (f x_a) x_b and (f x_b) x_a may differ in the
+// last bit, so the whole matrix is accumulated.
+void addWeightedOuter(double* H, double f, const double* x, size_t n);
+// The same for the kGroup patterns x + q*n with factors f[q*fStride], in order.
+void addWeightedOuterGroup(double* H, const double* f, size_t fStride, const double* x,
+                           size_t n);
+
+// row += s * x
+inline void addScaled(double* row, double s, const double* x, size_t n) {
+    for (size_t b = 0; b < n; ++b) row[b] += s * x[b];
+}
+
+}  // namespace tarnova::mlp
