@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -213,6 +214,7 @@ bool Main::showResultsFile(const std::filesystem::path& file) {
         return false;
     }
     results_->setPlainText(*text);
+    results_->moveCursor(QTextCursor::Start);
     return true;
 }
 
@@ -248,7 +250,11 @@ void Main::setBusyPointer(bool busy) {
 }
 
 void Main::showMainWindow() {
-    if (!isVisible()) showMaximized();
+    if (!isVisible()) {
+        // Fill the screen also where no window manager maximizes windows.
+        if (QScreen* here = screen()) setGeometry(here->availableGeometry());
+        showMaximized();
+    }
     raise();
 }
 
