@@ -13,23 +13,21 @@ struct Sums {
     std::vector<double> values, squares;
 };
 
-Expected<Sums> copyAndSum(const ClusterJob& job, ScratchCopy& copy) {
+Expected<Sums> copyAndSum(const ClusterJob& job, PatternReader& reader, ScratchCopy& copy) {
     const size_t D = size_t(job.clustered);
-    auto reader = PatternReader::open(job.source, size_t(job.valuesPerPattern), Conversion::Double);
-    if (!reader) return Error{reader.error()};
     std::vector<double> pattern(size_t(job.valuesPerPattern));
     Sums sums{std::vector<double>(D, 0.0), std::vector<double>(D, 0.0)};
-    while (reader->next(std::span<double>(pattern))) {
+    while (reader.next(std::span<double>(pattern))) {
         if (auto appended = copy.append(pattern); !appended) return Error{appended.error()};
         for (size_t a = 0; a < D; ++a) {
             sums.values[a] += pattern[a];
             sums.squares[a] += pattern[a] * pattern[a];
         }
     }
-    if (reader->failed()) return Error{reader->error()};
-    if (reader->numbersLeftOver() > 0) {
+    if (reader.failed()) return Error{reader.error()};
+    if (reader.numbersLeftOver() > 0) {
         return Error{"The pattern file " + job.source + " ends with an incomplete pattern: " +
-                     std::to_string(reader->numbersLeftOver()) + " number(s) after pattern " +
+                     std::to_string(reader.numbersLeftOver()) + " number(s) after pattern " +
                      std::to_string(copy.patterns()) + ", where each pattern has " +
                      std::to_string(job.valuesPerPattern) + "."};
     }
@@ -49,9 +47,11 @@ Expected<Sums> copyAndSum(const ClusterJob& job, ScratchCopy& copy) {
 Expected<ClusterData> loadClusterData(const ClusterJob& job,
                                       const std::filesystem::path& scratchFile) {
     const size_t D = size_t(job.clustered);
+    auto reader = PatternReader::open(job.source, size_t(job.valuesPerPattern), Conversion::Double);
+    if (!reader) return Error{reader.error()};
     auto copy = ScratchCopy::create(scratchFile, size_t(job.valuesPerPattern));
     if (!copy) return Error{copy.error()};
-    auto sums = copyAndSum(job, *copy);
+    auto sums = copyAndSum(job, *reader, *copy);
     if (!sums) return Error{sums.error()};
 
     const double count = double(copy->patterns());

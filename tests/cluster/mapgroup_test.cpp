@@ -7,6 +7,7 @@
 
 #include "cluster/centers.h"
 #include "cluster/som.h"
+#include "cluster/turns.h"
 #include "common/random.h"
 #include "tests/cluster/partner.h"
 #include "tests/support/scratch.h"
@@ -173,6 +174,26 @@ TEST_F(Mapgroup, BadJobsStopBeforeAnyTurn) {
     }
     fs::remove(scratch("temp.txt"));
     EXPECT_EQ(runInScratch("mapgroup").status, 1);
+}
+
+class Turns : public ScratchTest {};
+
+TEST_F(Turns, AnEmptyOrZeroFlagKeepsTheToolWaitingUntilItsPatienceEnds) {
+    const cluster::PartnerTurns turns(std::chrono::milliseconds(60));
+    for (const char* value : {"0", "", "garbage"}) {
+        writeText(scratch("flag.txt"), value);
+        auto waited = turns.awaitTurn();
+        ASSERT_FALSE(waited) << value;
+        EXPECT_NE(waited.error().find("No answer from the front end"), std::string::npos);
+    }
+    for (const char* value : {"1", "-2", " 1 "}) {
+        writeText(scratch("flag.txt"), value);
+        EXPECT_TRUE(turns.awaitTurn()) << value;
+    }
+    ASSERT_TRUE(turns.handOver());
+    EXPECT_EQ(readText(scratch("flag.txt")), "0");
+    ASSERT_TRUE(turns.finish());
+    EXPECT_EQ(readText(scratch("flag.txt")), "-1");
 }
 
 TEST(SomSchedule, UsesIntegerDivisionsAndNeverZero) {
