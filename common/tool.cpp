@@ -66,4 +66,11 @@ Status OutputFile::close() {
     return success();
 }
 
+Expected<OutputFile> createEmptyForAppending(const std::filesystem::path& file) {
+    auto created = OutputFile::create(file, "w");
+    if (!created) return created;
+    if (auto closed = created->close(); !closed) return Error{closed.error()};
+    return OutputFile::create(file, "a");
+}
+
 }  // namespace tarnova

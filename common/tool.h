@@ -69,4 +69,8 @@ private:
     std::string name_;
 };
 
+// Creates the file empty, then reopens it for appending: how several tools write
+// their reports and weights files.
+Expected<OutputFile> createEmptyForAppending(const std::filesystem::path& file);
+
 }  // namespace tarnova
