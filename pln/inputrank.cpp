@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "pln/fitfile.h"
-#include "pln/globalmap.h"
 #include "pln/importance.h"
 #include "pln/modules.h"
-#include "pln/residualfile.h"
-#include "pln/som.h"
 #include "pln/toolsupport.h"
 
 namespace {
@@ -44,35 +40,22 @@ int run() {
     std::printf("%s\t\n", job.patternName.c_str());
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
     checkModuleCounts(job);
-    ResidualFile residual = require(
-        ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, kInputrank.residualFormat));
-    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
-    writeProgress(-4);
+    TrainingStart start = startTraining(job, patterns, kInputrank);
+    const GlobalStage& global = start.global;
+    OutputFile& summary = start.summary;
 
-    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, kInputrank));
-    writeProgress(-3);
-
-    OutputFile summary = createFile("PlnResult.txt");
-    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
-    OutputFile log = createFile("Plnsimple.txt");
-    Clusters clusters = require(
-        somClustering(residual, global.Nv, job.N, job.K, global.w, kInputrank.printSomEpochs));
-    require(countMembersByAssignment(residual, global.Nv, clusters, global.w));
-    removeEmptyClusters(clusters, log.get());
-    writeProgress(-2);
-
-    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(clusters));
-    require(modules.fit(residual, &fitFile));
+    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(start.clusters));
+    require(modules.fit(start.residual, &start.fitFile));
     for (int k = 0; k < modules.count(); ++k)
         both(summary, "Module %d has now  %zu members \n", k, modules.members(k));
-    require(modules.recountFromFitFile(fitFile));
+    require(modules.recountFromFitFile(start.fitFile));
     for (int k = 0; k < modules.count(); ++k) {
         both(summary, "Module %d has %zu members  Error %lf\n", k, modules.members(k),
              modules.moduleError(k));
     }
     const double mse = modules.moduleErrorMse();
     both(summary, "\nTotal MS Error :  %lf\n", mse);
-    log.print("%d %lf\n", modules.count(), mse);
+    start.log.print("%d %lf\n", modules.count(), mse);
 
     std::vector<size_t> members;
     for (int k = 0; k < modules.count(); ++k) members.push_back(modules.members(k));
@@ -80,9 +63,7 @@ int run() {
         inputImportance(modules.network(global, job.patternName), members);
     if (!ranking.anyInfluence) std::printf("\nNo input influences the outputs.\n");
     writeReport(job, ranking);
-    finish(summary);
-    finish(log);
-    require(fitFile.close());
+    finishTraining(start);
     writeProgress(-1);
     return 0;
 }

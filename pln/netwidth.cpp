@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "pln/fitfile.h"
-#include "pln/globalmap.h"
 #include "pln/modules.h"
-#include "pln/residualfile.h"
 #include "pln/sizing.h"
-#include "pln/som.h"
 #include "pln/toolsupport.h"
 
 namespace {
@@ -80,35 +76,20 @@ int run() {
     }
     checkModuleCounts(job);
 
-    ResidualFile residual = require(
-        ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, kNetwidth.residualFormat));
-    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
-    writeProgress(-4);
+    TrainingStart start = startTraining(job, patterns, kNetwidth);
+    const GlobalStage& global = start.global;
 
-    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, kNetwidth));
-    writeProgress(-3);
-
-    OutputFile summary = createFile("PlnResult.txt");
-    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
-    OutputFile log = createFile("Plnsimple.txt");
-    Clusters clusters = require(
-        somClustering(residual, global.Nv, job.N, job.K, global.w, kNetwidth.printSomEpochs));
-    removeEmptyClusters(clusters, log.get());
-    writeProgress(-2);
-
-    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(clusters));
+    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters));
     const int K = modules.count();
-    std::vector<double> E = pruneRecordingErrors(modules, residual, job.Kmin);
+    std::vector<double> E = pruneRecordingErrors(modules, start.residual, job.Kmin);
     E[0] = global.error;
 
     const HiddenUnitList list = hiddenUnitList(std::move(E), job.N, job.M, K, job.Kmin);
     printListings(list);
     writeResults(job, list);
-    finish(summary);
-    finish(log);
-    require(fitFile.close());
+    finishTraining(start);
     writeProgress(-1);
-    residual.remove();
+    start.residual.remove();
     return 0;
 }
 

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "pln/fitfile.h"
-#include "pln/globalmap.h"
 #include "pln/modules.h"
-#include "pln/residualfile.h"
-#include "pln/som.h"
 #include "pln/toolsupport.h"
 #include "pln/weightsfile.h"
 
@@ -61,31 +57,17 @@ int run() {
     }
     checkModuleCounts(job);
 
-    ResidualFile residual =
-        require(ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, kPwlfit.residualFormat));
-    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
     OutputFile weightsList = createFile(scratchPath("wtfordisp.txt"), "a+");
-    writeProgress(-4);
-
-    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, kPwlfit));
-    writeProgress(-3);
-
-    OutputFile summary = createFile("PlnResult.txt");
-    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
-    OutputFile log = createFile("Plnsimple.txt");
+    TrainingStart start = startTraining(job, patterns, kPwlfit);
+    const GlobalStage& global = start.global;
     std::vector<double> E(size_t(job.K), 0.0);
 
-    Clusters clusters =
-        require(somClustering(residual, global.Nv, job.N, job.K, global.w, kPwlfit.printSomEpochs));
-    removeEmptyClusters(clusters, log.get());
-    writeProgress(-2);
-
-    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(clusters));
-    require(modules.fit(residual, nullptr, log.get()));
+    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters));
+    require(modules.fit(start.residual, nullptr, start.log.get()));
     for (int k = modules.count(); k > job.Kmin; --k) {
         writeProgress(k);
         modules.deleteOne();
-        require(modules.fit(residual, nullptr, log.get()));
+        require(modules.fit(start.residual, nullptr, start.log.get()));
         const std::string size = std::to_string(modules.count());
         weightsList.print("%s.wts\n", size.c_str());
         std::fflush(weightsList.get());
@@ -100,11 +82,9 @@ int run() {
     for (int i = job.Kmin - 1; i < job.K; ++i) std::printf("%d     %f\n", i, E[size_t(i)]);
     writeResults(job, E);
     finish(weightsList);
-    finish(summary);
-    finish(log);
-    require(fitFile.close());
+    finishTraining(start);
     writeProgress(-1);
-    residual.remove();
+    start.residual.remove();
     return 0;
 }
 

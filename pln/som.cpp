@@ -110,4 +110,17 @@ void removeEmptyClusters(Clusters& clusters, std::FILE* log) {
     }
 }
 
+Expected<Clusters> clusterForModules(ResidualFile& residual, size_t Nv, int N, int K,
+                                     const std::vector<double>& w, const ToolVariant& variant,
+                                     std::FILE* log) {
+    auto clusters = somClustering(residual, Nv, N, K, w, variant.printSomEpochs);
+    if (!clusters) return clusters;
+    if (variant.countMembersByAssignment) {
+        if (auto counted = countMembersByAssignment(residual, Nv, *clusters, w); !counted)
+            return Error{counted.error()};
+    }
+    removeEmptyClusters(*clusters, log);
+    return clusters;
+}
+
 }  // namespace tarnova::pln

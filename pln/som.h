@@ -13,6 +13,7 @@
 
 #include "common/expected.h"
 #include "pln/residualfile.h"
+#include "pln/variant.h"
 
 namespace tarnova::pln {
 
@@ -43,5 +44,12 @@ Status countMembersByAssignment(ResidualFile& residual, size_t Nv, Clusters& clu
 // the slot is examined again. Each removal is announced on the console and, when
 // `log` is given, in it.
 void removeEmptyClusters(Clusters& clusters, std::FILE* log);
+
+// The clustering stage of a training tool: SOM clustering, the member counts
+// the tool goes by (the SOM's last epoch, or a pass assigning every pattern to
+// its nearest center), and the removal of the clusters left empty.
+Expected<Clusters> clusterForModules(ResidualFile& residual, size_t Nv, int N, int K,
+                                     const std::vector<double>& w, const ToolVariant& variant,
+                                     std::FILE* log);
 
 }  // namespace tarnova::pln

@@ -21,7 +21,7 @@ TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
     training.M = require(job.integer("number of outputs"));
     training.K = require(job.integer("number of clusters"));
     if (withKmin) training.Kmin = require(job.integer("number of modules to stop at"));
-    if (training.N < 1 || training.M < 1) {
+    if (training.N < 1 || training.M < 1 || training.N > 1000000000 - training.M) {
         fail("The job file " + job.name() + " asks for " + std::to_string(training.N) +
              " inputs and " + std::to_string(training.M) + " outputs; both must be at least 1.");
     }
@@ -54,5 +54,31 @@ OutputFile createFile(const std::filesystem::path& file, const char* mode) {
 }
 
 void finish(OutputFile& file) { require(file.close()); }
+
+TrainingStart startTraining(const TrainingJob& job, PatternReader& patterns,
+                            const ToolVariant& variant) {
+    ResidualFile residual =
+        require(ResidualFile::create("PlnRemovedGlobal.tmp", job.N, job.M, variant.residualFormat));
+    FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
+    writeProgress(-4);
+
+    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, variant));
+    writeProgress(-3);
+
+    OutputFile summary = createFile("PlnResult.txt");
+    summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
+    OutputFile log = createFile("Plnsimple.txt");
+    Clusters clusters =
+        require(clusterForModules(residual, global.Nv, job.N, job.K, global.w, variant, log.get()));
+    writeProgress(-2);
+    return TrainingStart{std::move(residual), std::move(fitFile), std::move(global),
+                         std::move(summary),  std::move(log),     std::move(clusters)};
+}
+
+void finishTraining(TrainingStart& start) {
+    finish(start.summary);
+    finish(start.log);
+    require(start.fitFile.close());
+}
 
 }  // namespace tarnova::pln

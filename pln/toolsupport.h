@@ -8,6 +8,11 @@
 #include "common/jobfile.h"
 #include "common/patterns.h"
 #include "common/tool.h"
+#include "pln/fitfile.h"
+#include "pln/globalmap.h"
+#include "pln/residualfile.h"
+#include "pln/som.h"
+#include "pln/variant.h"
 
 namespace tarnova::pln {
 
@@ -31,6 +36,27 @@ TrainingJob readTrainingJob(JobFile& job, bool withKmin);
 
 // Refuses K below 1 and a Kmin outside 1 .. K.
 void checkModuleCounts(const TrainingJob& job);
+
+// What a training tool has once its first stages ran: the residual file, the
+// fit file, the global stage, and the two logs of its current directory
+// ("PlnResult.txt" with the global error, "Plnsimple.txt").
+struct TrainingStart {
+    ResidualFile residual;
+    FitFile fitFile;
+    GlobalStage global;
+    OutputFile summary;
+    OutputFile log;
+    Clusters clusters;
+};
+
+// Creates the residual and fit files (flag -4), runs the global mapping stage
+// (flag -3), creates the logs, clusters the normalised inputs and removes the
+// empty clusters (flag -2).
+TrainingStart startTraining(const TrainingJob& job, PatternReader& patterns,
+                            const ToolVariant& variant);
+
+// Closes the logs and the fit file.
+void finishTraining(TrainingStart& start);
 
 // Opens a pattern file of `valuesPerPattern` numbers with the text-to-number
 // conversion; when it cannot be opened, prints "<path> file could not be opened"
