@@ -54,13 +54,15 @@ void DialogControls::addInputs(std::initializer_list<QWidget*> widgets) {
 void DialogControls::setCancelButton(QPushButton* button) { cancel_ = button; }
 
 void DialogControls::setState(DialogState state) {
+    if (state == DialogState::Running && state_ != DialogState::Running) stateBeforeRun_ = state_;
     state_ = state;
     const bool enabled = state != DialogState::Running;
     for (const auto& w : inputs_)
         if (w) w->setEnabled(enabled);
     if (cancel_) {
         cancel_->setEnabled(enabled);
-        if (state != DialogState::Ready && edition().cancelBecomesClose) cancel_->setText("Close");
+        if (edition().cancelBecomesClose)
+            cancel_->setText(state == DialogState::Ready ? "Cancel" : "Close");
     }
 }
 
@@ -117,7 +119,7 @@ bool ToolRun::start(const ToolRunSpec& spec) {
     if (!launch()) {
         main_.setBusyPointer(false);
         main_.showAfterRun(true, GraphButton::Unchanged);
-        setState(DialogState::Ready);
+        restoreState();
         emit done(RunOutcome::NotStarted, 0);
         return false;
     }
@@ -309,7 +311,7 @@ void ToolRun::reportStopped() {
                                               : "Its error output:\n" + errors));
     }
     main_.showAfterRun(true, GraphButton::Unchanged);
-    setState(DialogState::Ready);
+    restoreState();
     emit done(RunOutcome::Stopped, 0);
 }
 
@@ -334,6 +336,10 @@ QString ToolRun::toolErrors() const {
 
 void ToolRun::setState(DialogState state) {
     if (spec_.controls) spec_.controls->setState(state);
+}
+
+void ToolRun::restoreState() {
+    if (spec_.controls) spec_.controls->restoreStateBeforeRun();
 }
 
 }  // namespace tarnova

@@ -22,12 +22,13 @@
 //  10. wait in the chosen way (WaitKind), watching both the flag file and the tool's
 //      process;
 //  11. at the end value: the end-of-run steps of EndOfRun, in the order listed there,
-//      then the dialog's finished state and done(Ended).
+//      then the dialog's finished state and done(Ended); at a refusal value: its
+//      message, the finished state and done(Refused).
 //
 // No wait freezes the window and none waits forever for a tool that has gone: when
 // the tool's process has ended and a last read of the flag file finds no end value,
 // the run ends with a message naming the tool and showing its error output, and the
-// dialog returns to its ready state (done(Stopped)). The machinery never stops a
+// dialog returns to the state it had before Start (done(Stopped)). The machinery never stops a
 // tool by itself; ending the front end leaves a running tool running.
 //
 // Example, the MLP fast testing dialog:
@@ -125,7 +126,8 @@ struct EndOfRun {
     // 7. the dialog's finished state (DialogControls), then done(Ended).
 };
 
-// The state of a tool dialog, visible on its cancel button.
+// The state of a tool dialog, visible on its cancel button: ready (all enabled,
+// "Cancel"), running (inputs disabled, "Close"), finished (all enabled, "Close").
 enum class DialogState { Ready, Running, Finished };
 
 // The controls a run disables and the cancel button whose caption shows the state:
@@ -137,6 +139,10 @@ public:
     void setCancelButton(QPushButton* button);
     void setState(DialogState state);
     DialogState state() const { return state_; }
+    // Back to the state before the last run began (a run that could not start or
+    // stopped without finishing leaves the dialog as it was: ready, or finished
+    // with the previous run's results).
+    void restoreStateBeforeRun() { setState(stateBeforeRun_); }
     // The cancel button: shows the main window; while it still reads "Cancel" (no run
     // from this dialog) also empties the results pane and the title; closes `dialog`.
     void cancel(Main& main, QWidget* dialog) const;
@@ -145,6 +151,7 @@ private:
     std::vector<QPointer<QWidget>> inputs_;
     QPointer<QPushButton> cancel_;
     DialogState state_ = DialogState::Ready;
+    DialogState stateBeforeRun_ = DialogState::Ready;
 };
 
 struct ToolRunSpec {
@@ -223,6 +230,7 @@ private:
     void refuse(int value);
     void reportStopped();
     void setState(DialogState state);
+    void restoreState();
     QString describeExit() const;
 
     Main& main_;

@@ -379,7 +379,8 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     const QString message = answers.messages[0];
     QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"), qPrintable(message));
     QVERIFY2(message.contains(errorText), qPrintable(message));
-    QCOMPARE(d.controls.state(), DialogState::Ready);
+    QCOMPARE(d.controls.state(), DialogState::Ready);  // as before Start
+    QCOMPARE(d.cancel->text(), QString("Cancel"));
     QVERIFY(d.input->isEnabled());
     QVERIFY(!d.main.exitButton()->isHidden());
     QVERIFY(!QFile::exists(folders.inWork("copied.txt")));
@@ -416,6 +417,7 @@ void MachineryTest::missingProgramStartsNoWait() {
     ToolRunSpec spec = d.spec(command("end", {-1}));
     spec.program = "\\netscore.exe";  // not in the stub folder
     spec.hourglass = true;
+    d.controls.setState(DialogState::Finished);  // an earlier run's results are shown
     QSignalSpy done(&d.run, &ToolRun::done);
     QVERIFY(!d.run.start(spec));
     QCOMPARE(answers.messages, QStringList{"Cannot Locate the EXE file!"});
@@ -423,6 +425,8 @@ void MachineryTest::missingProgramStartsNoWait() {
     QVERIFY(!d.run.isWaiting());
     QVERIFY(ToolRun::active() == nullptr);
     QVERIFY(d.input->isEnabled());
+    QCOMPARE(d.controls.state(), DialogState::Finished);
+    QCOMPARE(d.cancel->text(), QString("Close"));
     QVERIFY(!d.main.exitButton()->isHidden());
 }
 
