@@ -35,10 +35,7 @@ bool toReal(const std::string& token, double& value) {
 }  // namespace
 
 Status writeCenterFile(const std::filesystem::path& file, const CenterFile& content) {
-    auto empty = OutputFile::create(file, "w");
-    if (!empty) return Error{empty.error()};
-    if (auto closed = empty->close(); !closed) return closed;
-    auto out = OutputFile::create(file, "a");
+    auto out = createEmptyForAppending(file);
     if (!out) return Error{out.error()};
     const Centers& centers = content.centers;
     out->print("%s\n%d\n%d\n%d\n%s\n", content.source.c_str(), content.valuesPerPattern,

@@ -8,17 +8,6 @@
 
 namespace tarnova::cluster {
 
-namespace {
-
-Expected<OutputFile> createForAppending(const std::filesystem::path& file) {
-    auto empty = OutputFile::create(file, "w");
-    if (!empty) return Error{empty.error()};
-    if (auto closed = empty->close(); !closed) return Error{closed.error()};
-    return OutputFile::create(file, "a");
-}
-
-}  // namespace
-
 Expected<Classification> classifyVectors(const CenterFile& content,
                                          const std::filesystem::path& report) {
     const Centers& centers = content.centers;
@@ -32,7 +21,7 @@ Expected<Classification> classifyVectors(const CenterFile& content,
                      std::to_string(E) + " values."};
     }
 
-    auto out = createForAppending(report);
+    auto out = createEmptyForAppending(report);
     if (!out) return Error{out.error()};
     out->print("%s\n", fileNameOf(content.source).c_str());
     out->print("Total No of Columns is %d\n", content.valuesPerPattern);

@@ -29,7 +29,7 @@ int main() {
         const auto basis = require(decomposeSymmetric(statistics.covariance, block.size()));
         std::fputs(negativeEigenvalueWarning(basis).c_str(), stdout);
 
-        auto coordinates = require(createForAppending(scratchPath("resultxklt.txt")));
+        auto coordinates = require(createEmptyForAppending(scratchPath("resultxklt.txt")));
         writeHeader(coordinates, KltHeader{fileNameOf(source), block, dimension});
         require(transformPatterns(source, block, basis, dimension, Precision::Single, coordinates,
                                   nullptr));

@@ -31,8 +31,8 @@ int main() {
 
         const KltHeader header{source, block, dimension};
         require(writeMatrixFile(scratchPath("kltmatrix.txt"), header, basis, MatrixLayout::Full));
-        auto coordinates = require(createForAppending(scratchPath("resultxklt.txt")));
-        auto reconstruction = require(createForAppending(scratchPath("resultxback.txt")));
+        auto coordinates = require(createEmptyForAppending(scratchPath("resultxklt.txt")));
+        auto reconstruction = require(createEmptyForAppending(scratchPath("resultxback.txt")));
         writeHeader(coordinates, header);
         writeHeader(reconstruction, header);
         require(transformPatterns(source, block, basis, dimension, Precision::Double, coordinates,

@@ -106,13 +106,6 @@ Status numbersOfLine(const std::string& line, std::vector<double>& values,
 
 }  // namespace
 
-Expected<OutputFile> createForAppending(const std::filesystem::path& file) {
-    auto empty = OutputFile::create(file, "w");
-    if (!empty) return Error{empty.error()};
-    if (auto closed = empty->close(); !closed) return Error{closed.error()};
-    return OutputFile::create(file, "a");
-}
-
 void writeHeader(OutputFile& out, const KltHeader& header) {
     out.print("%s\n", header.source.c_str());
     out.print("%d\n", header.block.valuesPerPattern);
@@ -124,7 +117,7 @@ void writeHeader(OutputFile& out, const KltHeader& header) {
 
 Status writeMatrixFile(const std::filesystem::path& file, const KltHeader& header,
                        const EigenDecomposition& basis, MatrixLayout layout) {
-    auto out = createForAppending(file);
+    auto out = createEmptyForAppending(file);
     if (!out) return Error{out.error()};
     if (layout == MatrixLayout::Full) {
         writeHeader(*out, header);
@@ -141,7 +134,7 @@ Status writeMatrixFile(const std::filesystem::path& file, const KltHeader& heade
 }
 
 Status writeSingularValues(const std::filesystem::path& file, std::span<const double> roots) {
-    auto out = createForAppending(file);
+    auto out = createEmptyForAppending(file);
     if (!out) return Error{out.error()};
     for (double root : roots) out->print("%10.4f", root);
     return out->close();
@@ -221,7 +214,7 @@ Status restorePatterns(const std::filesystem::path& transformed, const KltMatrix
     }
     if (headerTokens < 6) return Error{name + " ends before the end of its six header lines."};
 
-    auto out = createForAppending(reconstruction);
+    auto out = createEmptyForAppending(reconstruction);
     if (!out) return Error{out.error()};
     writeHeader(*out, matrix.header);
 

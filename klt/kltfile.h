@@ -31,10 +31,6 @@ struct KltHeader {
     std::string marker = kKltMarker;
 };
 
-// Creates the file empty and reopens it for appending, the way every KLT output
-// is written.
-Expected<OutputFile> createForAppending(const std::filesystem::path& file);
-
 // Lines 1-6 of the full layout.
 void writeHeader(OutputFile& out, const KltHeader& header);
 
