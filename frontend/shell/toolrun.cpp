@@ -86,14 +86,21 @@ ToolRun::ToolRun(Main& main, QWidget* dialog) : QObject(dialog), main_(main), di
 ToolRun::~ToolRun() {
     if (activeRun == this) activeRun = nullptr;
     if (overrideCursor_) QApplication::restoreOverrideCursor();
-    if (process_ && process_->state() != QProcess::NotRunning) {
+    releaseProcess();
+}
+
+void ToolRun::releaseProcess() {
+    if (!process_) return;
+    if (process_->state() == QProcess::NotRunning) {
+        process_->deleteLater();
+    } else {
         // Deleting a QProcess kills its program; a tool must run on to its end even
         // when its dialog or the whole front end goes away, so the process object is
         // let go instead. Its output goes to files, so nothing breaks when we leave.
         process_->disconnect(this);
         process_->setParent(nullptr);
-        process_ = nullptr;
     }
+    process_ = nullptr;
 }
 
 ToolRun* ToolRun::active() { return activeRun; }
@@ -161,10 +168,7 @@ bool ToolRun::prepare(const ToolRunSpec& spec) {
 bool ToolRun::launch() {
     const fs::path program = programFile(spec_.program);
     const QFileInfo info(toText(program));
-    if (process_) {
-        process_->deleteLater();
-        process_ = nullptr;
-    }
+    releaseProcess();
     bool started = false;
     if (info.isFile() && info.isExecutable()) {
         process_ = new QProcess(this);

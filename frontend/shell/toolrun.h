@@ -231,6 +231,7 @@ private:
     void reportStopped();
     void setState(DialogState state);
     void restoreState();
+    void releaseProcess();
     QString describeExit() const;
 
     Main& main_;
