@@ -23,7 +23,8 @@ TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
     if (withKmin) training.Kmin = require(job.integer("number of modules to stop at"));
     if (training.N < 1 || training.M < 1 || training.N > 1000000000 - training.M) {
         fail("The job file " + job.name() + " asks for " + std::to_string(training.N) +
-             " inputs and " + std::to_string(training.M) + " outputs; both must be at least 1.");
+             " inputs and " + std::to_string(training.M) +
+             " outputs; both must be at least 1, and fewer than a billion together.");
     }
     return training;
 }

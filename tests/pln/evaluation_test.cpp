@@ -23,7 +23,7 @@ constexpr const char* kHandMadeNetwork =
 // 0.25, 1. A trailing number that completes no pattern follows.
 constexpr const char* kPatterns = "2 7\n-1 0\n0.5 3\n-2 -4\n8";
 
-class EvaluationTest : public PlnToolTest {
+class PlnEvaluationTest : public PlnToolTest {
   protected:
     void SetUp() override {
         PlnToolTest::SetUp();
@@ -35,7 +35,7 @@ class EvaluationTest : public PlnToolTest {
     }
 };
 
-TEST_F(EvaluationTest, ScoreReportsEachModulesMembersAndErrorAndTheMse) {
+TEST_F(PlnEvaluationTest, ScoreReportsEachModulesMembersAndErrorAndTheMse) {
     auto run = runTool("pwlscore", paths());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(flags(), (std::vector<std::string>{"1", "-1"}));
@@ -54,7 +54,7 @@ TEST_F(EvaluationTest, ScoreReportsEachModulesMembersAndErrorAndTheMse) {
                   "\n\tTotal MS Error :  0.562500\n");
 }
 
-TEST_F(EvaluationTest, ApplyWithDesiredOutputsListsThemAfterTheModule) {
+TEST_F(PlnEvaluationTest, ApplyWithDesiredOutputsListsThemAfterTheModule) {
     auto run = runTool("pwlapply", paths() + " 1");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(flags(), (std::vector<std::string>{"1", "-1"}));
@@ -75,7 +75,7 @@ TEST_F(EvaluationTest, ApplyWithDesiredOutputsListsThemAfterTheModule) {
     EXPECT_NE(run.output.find("\n\tTotal MS Error :  0.562500\n"), std::string::npos);
 }
 
-TEST_F(EvaluationTest, ApplyWithoutDesiredOutputsWritesNoErrors) {
+TEST_F(PlnEvaluationTest, ApplyWithoutDesiredOutputsWritesNoErrors) {
     writeText(scratch("data.tes"), "2 -1 0.5 -2");
     auto run = runTool("pwlapply", paths() + " 0");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -95,7 +95,7 @@ TEST_F(EvaluationTest, ApplyWithoutDesiredOutputsWritesNoErrors) {
     EXPECT_EQ(run.output.find("Error"), std::string::npos);
 }
 
-TEST_F(EvaluationTest, UnusableInputsStopWithAMessageAndNoEndValue) {
+TEST_F(PlnEvaluationTest, UnusableInputsStopWithAMessageAndNoEndValue) {
     writeText(scratch("short.wts"), "hand.tra\n1\n1\n3\n  2.0  1.0\n  1.0\n");
     std::string flat = kHandMadeNetwork;
     const std::string statistics = "  1.000000\n  0.000000\n  1.000000\n";
@@ -124,7 +124,7 @@ TEST_F(EvaluationTest, UnusableInputsStopWithAMessageAndNoEndValue) {
     }
 }
 
-TEST_F(EvaluationTest, ApplyAcceptsAnEmptyFileWithoutDesiredOutputs) {
+TEST_F(PlnEvaluationTest, ApplyAcceptsAnEmptyFileWithoutDesiredOutputs) {
     writeText(scratch("empty.tes"), "");
     auto run = runTool("pwlapply",
                        scratch("empty.tes").string() + " " + scratch("hand.wts").string() + " 0");

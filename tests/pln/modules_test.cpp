@@ -16,7 +16,7 @@ using testing::occurrences;
 double leftMap(double z) { return 3 * z + 1; }
 double rightMap(double z) { return -z + 0.5; }
 
-class ModulesTest : public ScratchTest {
+class PlnModulesTest : public ScratchTest {
   protected:
     static constexpr size_t kPatterns = 100;
 
@@ -65,7 +65,7 @@ class ModulesTest : public ScratchTest {
     std::optional<ResidualFile> residual_;
 };
 
-TEST_F(ModulesTest, FitRecoversEachClustersLinearMap) {
+TEST_F(PlnModulesTest, FitRecoversEachClustersLinearMap) {
     auto net = modules(kPwlfit, {-2.0, 2.0});
     std::string console = fit(net);
     EXPECT_EQ(net.members(0), 50u);
@@ -79,7 +79,7 @@ TEST_F(ModulesTest, FitRecoversEachClustersLinearMap) {
     EXPECT_EQ(console, "\nTotal MS Error :  0.000000\n");
 }
 
-TEST_F(ModulesTest, PairRulesChargeEachModuleForItsSecondNearest) {
+TEST_F(PlnModulesTest, PairRulesChargeEachModuleForItsSecondNearest) {
     // Members of the left module measured in the right module's map and back.
     const double leftInRight = overSide(
         true, [](double z) { return (leftMap(z) - rightMap(z)) * (leftMap(z) - rightMap(z)); });
@@ -100,7 +100,7 @@ TEST_F(ModulesTest, PairRulesChargeEachModuleForItsSecondNearest) {
     EXPECT_EQ(moved.pairError(1, 1), 0.0);
 }
 
-TEST_F(ModulesTest, DeletionRemovesARedundantModuleAndRefillsItsSlotFromTheEnd) {
+TEST_F(PlnModulesTest, DeletionRemovesARedundantModuleAndRefillsItsSlotFromTheEnd) {
     // Two modules share the right-hand piece; the left one is indispensable.
     auto net = modules(kPwlfit, {-2.0, 1.5, 2.5});
     fit(net);
@@ -114,7 +114,7 @@ TEST_F(ModulesTest, DeletionRemovesARedundantModuleAndRefillsItsSlotFromTheEnd) 
     EXPECT_EQ(net.members(1), 50u);
 }
 
-TEST_F(ModulesTest, SingleModuleIsItsOwnSecondNearest) {
+TEST_F(PlnModulesTest, SingleModuleIsItsOwnSecondNearest) {
     auto net = modules(kPwlfit, {0.0});
     std::string console = fit(net);
     EXPECT_EQ(net.pairError(0, 0), 2.0 * net.moduleError(0));
@@ -125,7 +125,7 @@ TEST_F(ModulesTest, SingleModuleIsItsOwnSecondNearest) {
               kPatterns + 2);
 }
 
-TEST_F(ModulesTest, ModuleWithoutMembersKeepsAZeroMap) {
+TEST_F(PlnModulesTest, ModuleWithoutMembersKeepsAZeroMap) {
     for (const ToolVariant* variant : {&kPwlfit, &kNetwidth}) {
         auto net = modules(*variant, {-2.0, 2.0, 100.0});
         fit(net);
@@ -136,7 +136,7 @@ TEST_F(ModulesTest, ModuleWithoutMembersKeepsAZeroMap) {
     }
 }
 
-TEST_F(ModulesTest, TiesGoToTheLaterModule) {
+TEST_F(PlnModulesTest, TiesGoToTheLaterModule) {
     // Every pattern is equally far from both centers.
     auto net = modules(kPwlfit, {0.0, 0.0});
     fit(net);

@@ -45,7 +45,7 @@ std::vector<std::pair<int, double>> tableRows(const std::string& report) {
     return rows;
 }
 
-class NetwidthTest : public PlnToolTest {
+class PlnNetwidthTest : public PlnToolTest {
   protected:
     void SetUp() override {
         PlnToolTest::SetUp();
@@ -60,7 +60,7 @@ class NetwidthTest : public PlnToolTest {
     }
 };
 
-TEST_F(NetwidthTest, PrunesTwelveModulesRefittingAfterDeletionsFromOddCounts) {
+TEST_F(PlnNetwidthTest, PrunesTwelveModulesRefittingAfterDeletionsFromOddCounts) {
     auto run = runTool("netwidth", job("bent.tra", 2, 1, 12, 1));
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.output.find("No Members"), std::string::npos) << "needs twelve live clusters";
@@ -101,14 +101,14 @@ TEST_F(NetwidthTest, PrunesTwelveModulesRefittingAfterDeletionsFromOddCounts) {
     EXPECT_EQ(readText(scratch("fitdata.tra")), "");
 }
 
-TEST_F(NetwidthTest, MoreThanTwelveClustersIsRefusedWithItsOwnFlag) {
+TEST_F(PlnNetwidthTest, MoreThanTwelveClustersIsRefusedWithItsOwnFlag) {
     auto run = runTool("netwidth", job("bent.tra", 2, 1, 13, 1));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(flags(), std::vector<std::string>{"-99"});
     EXPECT_FALSE(fs::exists(scratch("result.txt")));
 }
 
-TEST_F(NetwidthTest, NoModuleCountWorthAHiddenUnitLeavesTheGlobalEntryAlone) {
+TEST_F(PlnNetwidthTest, NoModuleCountWorthAHiddenUnitLeavesTheGlobalEntryAlone) {
     writeText(scratch("wide.tra"), generatedData(300, 1, [](const std::vector<double>& x) {
                   return std::vector<double>{std::sin(3 * x[0]), x[0] * x[0]};
               }));
@@ -122,7 +122,7 @@ TEST_F(NetwidthTest, NoModuleCountWorthAHiddenUnitLeavesTheGlobalEntryAlone) {
     EXPECT_EQ(flags().back(), "-1");
 }
 
-TEST_F(NetwidthTest, RefusedJobsStopWithAMessageAndNoEndValue) {
+TEST_F(PlnNetwidthTest, RefusedJobsStopWithAMessageAndNoEndValue) {
     struct Case {
         std::string job;
         std::string message;
@@ -147,9 +147,9 @@ TEST_F(NetwidthTest, RefusedJobsStopWithAMessageAndNoEndValue) {
     }
 }
 
-class InputrankTest : public NetwidthTest {};
+class PlnInputrankTest : public PlnNetwidthTest {};
 
-TEST_F(InputrankTest, AnInputWithoutInfluenceRanksLast) {
+TEST_F(PlnInputrankTest, AnInputWithoutInfluenceRanksLast) {
     // Input 2 takes no part in either output.
     writeText(scratch("rank.tra"), generatedData(800, 3, [](const std::vector<double>& x) {
                   return std::vector<double>{x[0] * x[0] + 2 * x[1], std::sin(2 * x[0])};
@@ -192,7 +192,7 @@ TEST_F(InputrankTest, AnInputWithoutInfluenceRanksLast) {
     EXPECT_NE(summary.find("\nTotal MS Error :  "), std::string::npos);
 }
 
-TEST_F(InputrankTest, RefusedJobsStopWithAMessageAndNoEndValue) {
+TEST_F(PlnInputrankTest, RefusedJobsStopWithAMessageAndNoEndValue) {
     struct Case {
         std::string job;
         std::string message;

@@ -46,7 +46,7 @@ double globalError(const std::string& console) {
     return std::stod(console.substr(at + marker.size()));
 }
 
-class PwlfitTest : public PlnToolTest {
+class PlnPwlfitTest : public PlnToolTest {
   protected:
     void SetUp() override {
         PlnToolTest::SetUp();
@@ -60,7 +60,7 @@ class PwlfitTest : public PlnToolTest {
     }
 };
 
-TEST_F(PwlfitTest, PrunesFromThreeModulesToOneWritingAWeightsFilePerSize) {
+TEST_F(PlnPwlfitTest, PrunesFromThreeModulesToOneWritingAWeightsFilePerSize) {
     auto run = runTool("pwlfit", job(3, 1));
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.output.find("No Members"), std::string::npos) << "needs three live clusters";
@@ -99,7 +99,7 @@ TEST_F(PwlfitTest, PrunesFromThreeModulesToOneWritingAWeightsFilePerSize) {
               std::string::npos);
 }
 
-TEST_F(PwlfitTest, WeightsFileHoldsTheLayoutAndOnlySixDecimalNumbers) {
+TEST_F(PlnPwlfitTest, WeightsFileHoldsTheLayoutAndOnlySixDecimalNumbers) {
     ASSERT_EQ(runTool("pwlfit", job(3, 1)).status, 0);
     auto file = lines("2.wts");
     // name, N, M, K', M global rows, w, mu, sigma, K'*M maps, K' centers, radii.
@@ -121,7 +121,7 @@ TEST_F(PwlfitTest, WeightsFileHoldsTheLayoutAndOnlySixDecimalNumbers) {
     EXPECT_NEAR(a + b, 2.0, 2e-6);
 }
 
-TEST_F(PwlfitTest, ScoringTheTrainingFileRepeatsTheRecordedMse) {
+TEST_F(PlnPwlfitTest, ScoringTheTrainingFileRepeatsTheRecordedMse) {
     ASSERT_EQ(runTool("pwlfit", job(3, 1)).status, 0);
     auto rows = tableRows(readText(scratch("result.txt")));
     ASSERT_EQ(rows.size(), 3u);
@@ -136,7 +136,7 @@ TEST_F(PwlfitTest, ScoringTheTrainingFileRepeatsTheRecordedMse) {
     }
 }
 
-TEST_F(PwlfitTest, TwoRunsWriteIdenticalFiles) {
+TEST_F(PlnPwlfitTest, TwoRunsWriteIdenticalFiles) {
     const char* files[] = {"2.wts", "1.wts", "result.txt", "resultfordisplay.txt", "Plnsimple.txt"};
     ASSERT_EQ(runTool("pwlfit", job(3, 1)).status, 0);
     std::vector<std::string> first;
@@ -148,14 +148,14 @@ TEST_F(PwlfitTest, TwoRunsWriteIdenticalFiles) {
         << "the weights list is appended to, never emptied";
 }
 
-TEST_F(PwlfitTest, MoreThanTenClustersIsRefusedWithItsOwnFlag) {
+TEST_F(PlnPwlfitTest, MoreThanTenClustersIsRefusedWithItsOwnFlag) {
     auto run = runTool("pwlfit", job(11, 1));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(flags(), std::vector<std::string>{"-99"});
     EXPECT_FALSE(fs::exists(scratch("result.txt")));
 }
 
-TEST_F(PwlfitTest, NothingToPruneGivesOneRowWithTheGlobalError) {
+TEST_F(PlnPwlfitTest, NothingToPruneGivesOneRowWithTheGlobalError) {
     auto run = runTool("pwlfit", job(3, 3));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(flags(), (std::vector<std::string>{"-4", "-3", "-2", "-1"}));
@@ -167,7 +167,7 @@ TEST_F(PwlfitTest, NothingToPruneGivesOneRowWithTheGlobalError) {
     EXPECT_EQ(rows[0].second, globalError(run.output));
 }
 
-TEST_F(PwlfitTest, RefusedJobsStopWithAMessageAndNoEndValue) {
+TEST_F(PlnPwlfitTest, RefusedJobsStopWithAMessageAndNoEndValue) {
     writeText(scratch("empty.tra"), "");
     writeText(scratch("constant.tra"), "1 5 2\n2 5 3\n3 5 1\n");
     const std::string bent = scratch("bent.tra").string();

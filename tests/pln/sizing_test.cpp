@@ -13,7 +13,7 @@ std::vector<int> hiddenOf(const HiddenUnitList& list) {
     return hidden;
 }
 
-TEST(HiddenUnitList, EightInputsOneOutputTwelveModules) {
+TEST(PlnHiddenUnitList, EightInputsOneOutputTwelveModules) {
     // Fits after deleting from odd counts record the even counts; the odd ones
     // (and 12, never recorded) stay 0.
     std::vector<double> E(13, 0.0);
@@ -35,7 +35,7 @@ TEST(HiddenUnitList, EightInputsOneOutputTwelveModules) {
     EXPECT_EQ(list.E[1], 0.0) << "below the first listed count nothing is interpolated";
 }
 
-TEST(HiddenUnitList, CountsWithTheSameHiddenUnitsMergeKeepingTheLargerMse) {
+TEST(PlnHiddenUnitList, CountsWithTheSameHiddenUnitsMergeKeepingTheLargerMse) {
     // N = 1, M = 1: H = 0, 1, 1, 2, 2, 3 for c = 1 .. 6.
     std::vector<double> E = {0.9, 0.0, 0.5, 0.6, 0.4, 0.3, 0.0};
     auto list = hiddenUnitList(E, 1, 1, 6, 1);
@@ -45,7 +45,7 @@ TEST(HiddenUnitList, CountsWithTheSameHiddenUnitsMergeKeepingTheLargerMse) {
     EXPECT_EQ(list.entries[2].mse, 0.4) << "5 modules have the smaller MSE";
 }
 
-TEST(HiddenUnitList, WithoutAnyHiddenUnitCountOnlyTheGlobalEntryRemains) {
+TEST(PlnHiddenUnitList, WithoutAnyHiddenUnitCountOnlyTheGlobalEntryRemains) {
     // N = 1, M = 2: H[2] = trunc(2/5 + 0.5) = 0.
     auto list = hiddenUnitList({0.7, 0.5, 0.4, 0.0}, 1, 2, 3, 1);
     EXPECT_FALSE(list.hasFirstCount);
@@ -66,7 +66,7 @@ PlnNetwork twoInputNetwork() {
     return network;
 }
 
-TEST(InputImportance, WeighsEachModulesSlopesByItsMembers) {
+TEST(PlnInputImportance, WeighsEachModulesSlopesByItsMembers) {
     auto ranking = inputImportance(twoInputNetwork(), {3, 1});
     // s_0 = 3*|2| + 1*|-2| = 8, s_1 = 3*0 + 1*2 = 2.
     EXPECT_TRUE(ranking.anyInfluence);
@@ -78,7 +78,7 @@ TEST(InputImportance, WeighsEachModulesSlopesByItsMembers) {
         << "a module without members adds nothing, whatever its map";
 }
 
-TEST(InputImportance, NoSlopeAtAllGivesZeroImportanceInsteadOfADivisionByZero) {
+TEST(PlnInputImportance, NoSlopeAtAllGivesZeroImportanceInsteadOfADivisionByZero) {
     PlnNetwork network = twoInputNetwork();
     network.G = {0.0, 0.0, 1.0};
     network.W = {0.0, 0.0, 2.0, 0.0, 0.0, -2.0};

@@ -18,7 +18,7 @@ std::vector<double> startingWeights(int n) {
     return v;
 }
 
-TEST(LinearSolver, ZeroSystemReturnsTheStartingWeightsAndCountsItsZeroDenominators) {
+TEST(PlnSolver, ZeroSystemReturnsTheStartingWeightsAndCountsItsZeroDenominators) {
     const int n = 3;
     std::vector<double> R(16, 0.0), c(4, 0.0);
     LinearSolver solver(n);
@@ -33,7 +33,7 @@ TEST(LinearSolver, ZeroSystemReturnsTheStartingWeightsAndCountsItsZeroDenominato
     EXPECT_EQ(occurrences(console, "b1denominator = 0.0 . ...\n"), size_t(2 * (n + 1)));
 }
 
-TEST(LinearSolver, EverySolveStartsFromTheSameWeights) {
+TEST(PlnSolver, EverySolveStartsFromTheSameWeights) {
     const int n = 2;
     std::vector<double> zero(9, 0.0), none(3, 0.0);
     std::vector<double> R = {4, 1, 0, 1, 3, 1, 0, 1, 2}, c = {1, 2, 3};
@@ -47,7 +47,7 @@ TEST(LinearSolver, EverySolveStartsFromTheSameWeights) {
     EXPECT_EQ(first, std::vector<double>(again.begin(), again.end()));
 }
 
-TEST(LinearSolver, MatchesAnIndependentSolveOnAWellConditionedSystem) {
+TEST(PlnSolver, MatchesAnIndependentSolveOnAWellConditionedSystem) {
     // R = B'B + I from a fixed B: symmetric, positive definite, modest condition.
     const int n = 5;
     const size_t size = n + 1;

@@ -51,7 +51,7 @@ std::string asText(const std::vector<std::vector<double>>& patterns) {
     return text;
 }
 
-class GlobalMappingTest : public ScratchTest {
+class PlnGlobalMappingTest : public ScratchTest {
   protected:
     Expected<GlobalStage> run(const std::string& text, int N, int M,
                               ResidualFormat format = ResidualFormat::Raw) {
@@ -70,7 +70,7 @@ class GlobalMappingTest : public ScratchTest {
     std::string console_;
 };
 
-TEST_F(GlobalMappingTest, GlobalMapIsTheLeastSquaresFitAndTheResidualFileHoldsItsResiduals) {
+TEST_F(PlnGlobalMappingTest, GlobalMapIsTheLeastSquaresFitAndTheResidualFileHoldsItsResiduals) {
     const auto patterns = makePatterns(400);
     auto stage = run(asText(patterns), 3, 2);
     ASSERT_TRUE(stage.ok()) << stage.error();
@@ -128,7 +128,7 @@ TEST_F(GlobalMappingTest, GlobalMapIsTheLeastSquaresFitAndTheResidualFileHoldsIt
     EXPECT_GT(stage->w[1], stage->w[2]);
 }
 
-TEST_F(GlobalMappingTest, TextResidualFileHoldsSixDecimalsPerValue) {
+TEST_F(PlnGlobalMappingTest, TextResidualFileHoldsSixDecimalsPerValue) {
     auto stage = run(asText(makePatterns(5)), 3, 2, ResidualFormat::Text);
     ASSERT_TRUE(stage.ok()) << stage.error();
     std::string text = readText(scratch("PlnRemovedGlobal.tmp"));
@@ -139,7 +139,7 @@ TEST_F(GlobalMappingTest, TextResidualFileHoldsSixDecimalsPerValue) {
     EXPECT_EQ(text.rfind(first, 0), 0u) << text.substr(0, 40);
 }
 
-TEST_F(GlobalMappingTest, RefusesDataThatCannotBeNormalised) {
+TEST_F(PlnGlobalMappingTest, RefusesDataThatCannotBeNormalised) {
     struct Case {
         const char* text;
         int N;
@@ -157,7 +157,7 @@ TEST_F(GlobalMappingTest, RefusesDataThatCannotBeNormalised) {
     }
 }
 
-TEST(DistanceWeights, SumToNAndAreEqualWhenNothingBends) {
+TEST(PlnDistanceWeights, SumToNAndAreEqualWhenNothingBends) {
     // Q rows: M = 2, N = 3, bias last (not used).
     std::vector<double> Q = {1.0, -2.0, 0.0, 99.0, 1.0, 0.0, 0.0, -99.0};
     auto w = distanceWeights(Q, 3, 2);
@@ -168,9 +168,9 @@ TEST(DistanceWeights, SumToNAndAreEqualWhenNothingBends) {
     EXPECT_EQ(distanceWeights(flat, 3, 2), std::vector<double>(3, 1.0));
 }
 
-class ClusteringTest : public ScratchTest {};
+class PlnClusteringTest : public ScratchTest {};
 
-TEST_F(ClusteringTest, SomMovesOnlyTheWinnerAndItsIndexNeighbours) {
+TEST_F(PlnClusteringTest, SomMovesOnlyTheWinnerAndItsIndexNeighbours) {
     const int N = 2, K = 5;
     const Clusters start = startingCenters(N, K);
     auto residual = ResidualFile::create(scratch("residual.tmp"), N, 1, ResidualFormat::Raw);
@@ -192,7 +192,7 @@ TEST_F(ClusteringTest, SomMovesOnlyTheWinnerAndItsIndexNeighbours) {
     EXPECT_EQ(occurrences(console, "\ntotalnerror of the SOM:0.000000"), 20u);
 }
 
-TEST(EmptyClusterRemoval, RefillsHolesFromTheEndAndExaminesTheSlotAgain) {
+TEST(PlnEmptyClusterRemoval, RefillsHolesFromTheEndAndExaminesTheSlotAgain) {
     Clusters clusters;
     clusters.N = 1;
     clusters.count = 3;
