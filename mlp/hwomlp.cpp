@@ -61,7 +61,7 @@ void HWOMLP::forward(const double* pattern) {
     }
     for (int j = 0; j < M_; ++j) {
         const double* woi = &current_.Woi[size_t(j) * N_];
-        const double* woh = &current_.Woh[size_t(j) * Nh_];
+        const double* woh = current_.Woh.data() + size_t(j) * Nh_;
         double y = current_.thetaOut[j];
         for (int i = 0; i < N_; ++i) y += woi[i] * x_[i];
         for (int k = 0; k < Nh_; ++k) y += woh[k] * O_[k];
@@ -191,7 +191,7 @@ Status HWOMLP::solveOutputWeights() {
     std::vector<double> w(Nu);
     for (int j = 0; j < M_; ++j) {
         double* woi = &current_.Woi[size_t(j) * N_];
-        double* woh = &current_.Woh[size_t(j) * Nh_];
+        double* woh = current_.Woh.data() + size_t(j) * Nh_;
         std::copy(woi, woi + N_, w.begin());
         std::copy(woh, woh + Nh_, w.begin() + N_);
         w[Nu - 1] = current_.thetaOut[j];
@@ -236,7 +236,7 @@ Status HWOMLP::hiddenGradient() {
         size_t p = 0;
         for (; p + kGroup <= count; p += kGroup) {
             for (size_t q = 0; q < kGroup; ++q)
-                gradientOf(patterns + (p + q) * K, &xs[q * n], &fs[q * Nh_]);
+                gradientOf(patterns + (p + q) * K, &xs[q * n], fs.data() + q * Nh_);
             for (int k = 0; k < Nh_; ++k)
                 addWeightedOuterGroup(&H_[size_t(k) * n * n], &fs[k], size_t(Nh_), xs.data(), n);
         }
