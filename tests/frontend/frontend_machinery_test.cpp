@@ -18,6 +18,7 @@
 #include "frontend/shell/tooldialog.h"
 #include "frontend/shell/toolrun.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <csignal>
@@ -98,6 +99,7 @@ private slots:
     void waitForAnyValueButTheInitialOne();
     void brellinKeepsCancelCaption();
     void toolRunsOnWhenItsDialogGoesAway();
+    void realToolsRunThroughTheMachinery();
     void helpBrowseAndCancelOfAToolDialog();
 };
 
@@ -574,6 +576,60 @@ void MachineryTest::toolRunsOnWhenItsDialogGoesAway() {
     const QString stat = QString::fromLatin1(readFile(QString("/proc/%1/stat").arg(pid)));
     QVERIFY2(!stat.isEmpty() && stat.section(' ', 2, 2) != "Z", qPrintable(stat));
     ::kill(static_cast<pid_t>(pid), SIGKILL);
+    setFrontendProgramFolder({});
+}
+
+void MachineryTest::realToolsRunThroughTheMachinery() {
+    const QString bin = TARNOVA_BIN_DIR;
+    if (!QFileInfo(bin + "/count").isExecutable() || !QFileInfo(bin + "/mlptrain").isExecutable())
+        QSKIP("count and mlptrain are not built");
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    setFrontendProgramFolder(toPath(bin));
+    const QString data = QString(EXAMPLES_DIR) + "/regression.tra";
+    Main main(tarnovaEdition());
+    QWidget dialog;
+    ToolRun run(main, &dialog);
+    QSignalSpy done(&run, &ToolRun::done);
+
+    // Counting: a blocking dialog-timer wait.
+    ToolRunSpec count;
+    count.program = "\\count.exe";
+    count.job = JobText().path(data).integer(4).integer(3);
+    count.wait = WaitKind::Blocking;
+    count.intervalMs = 1000;
+    count.atEnd.statusPrefix = "Flat Data is:  ";
+    count.atEnd.dataPath = data;
+    count.atEnd.report = "result.txt";
+    count.atEnd.deleteFlag = true;
+    count.atEnd.copies = {{"result.txt", "\\resultcount.txt"}};
+    QVERIFY(run.start(count));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QVERIFY2(main.resultsText().contains("1000"), qPrintable(main.resultsText()));
+    QCOMPARE(readFile(folders.inWork("resultcount.txt")), readFile(folders.inScratch("result.txt")));
+
+    // Training: the progress window follows the iterations.
+    ToolRunSpec train;
+    train.program = "\\mlptrain.exe";
+    train.job = JobText().path(data).integer(4).integer(3).integer(3).integer(5);
+    train.wait = WaitKind::ProgressWindow;
+    train.progress = ProgressKind::Iterations;
+    train.progressMaximum = 5;
+    train.atEnd.statusPrefix = "Training Data is:  ";
+    train.atEnd.dataPath = data;
+    train.atEnd.graph = GraphButton::ShownEnabled;
+    train.atEnd.report = "result.txt";
+    train.atEnd.deleteFlag = true;
+    train.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"}, {"result.txt", "\\resultmlptrain.txt"}};
+    QVERIFY(run.start(train));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 60000);
+    QCOMPARE(done.at(1).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(readFile(folders.inWork("resultmlptrain.wts")).startsWith("regression.tra"));
+    QCOMPARE(readFile(folders.inWork("resultmlptrain.txt")), readFile(folders.inScratch("result.txt")));
+    QVERIFY(main.showGraphButton()->isEnabled());
     setFrontendProgramFolder({});
 }
 
