@@ -77,6 +77,8 @@ private slots:
     void jobFileFormsAreWrittenByteForByte_data();
     void jobFileFormsAreWrittenByteForByte();
     void pathWithBlankIsRefusedBeforeTheJobIsWritten();
+    void fileFiltersBecomeQtFilters_data();
+    void fileFiltersBecomeQtFilters();
     void flagReadingsTakeTheFirstLineAsAnInteger_data();
     void flagReadingsTakeTheFirstLineAsAnInteger();
     void flagWatchDecidesEachReading_data();
@@ -142,6 +144,23 @@ void MachineryTest::pathWithBlankIsRefusedBeforeTheJobIsWritten() {
     QVERIFY(!QFile::exists(folders.inScratch("temp.txt")));
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Invalid);
     QVERIFY(answers.questions.isEmpty());
+}
+
+void MachineryTest::fileFiltersBecomeQtFilters_data() {
+    QTest::addColumn<QString>("pairs");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("view ASCII file")
+        << "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|Testing Files (*.tes)|*.tes|All Files (*.*)|*.*"
+        << "Text Files (*.txt);;Training Files (*.tra);;Testing Files (*.tes);;All Files (*)";
+    QTest::newRow("no blank before the pattern") << "Weights File(*.wts)|*.wts|All Files(*.*)|*.*"
+                                                << "Weights File (*.wts);;All Files (*)";
+    QTest::newRow("description without pattern") << "All Files|*.*" << "All Files (*)";
+}
+
+void MachineryTest::fileFiltersBecomeQtFilters() {
+    QFETCH(QString, pairs);
+    QFETCH(QString, filter);
+    QCOMPARE(qtFileFilter(pairs), filter);
 }
 
 void MachineryTest::flagReadingsTakeTheFirstLineAsAnInteger_data() {

@@ -430,6 +430,13 @@ void WindowTest::newFolderRefusesATakenName() {
     QCOMPARE(answers.messages, QStringList{"The folder already exits in the specified directory."});
     QCOMPARE(dialog.folder(), folders.work);
 
+    // An unreadable drive sends the list back to the program's drive.
+    answers.messages.clear();
+    dialog.chooseDrive(folders.inWork("no-such-drive"));
+    QCOMPARE(answers.messages, QStringList{"The drive is empty."});
+    QCOMPARE(dialog.folder(), QString(TARNOVA_BIN_DIR));
+    dialog.setFolder(folders.work);
+
     NewFolderDialog fresh(dialog, folders.work);
     fresh.setName("runs");
     fresh.accept();
