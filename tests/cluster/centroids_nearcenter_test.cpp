@@ -93,6 +93,12 @@ TEST_F(Centroids, FindsThreeSeparatedBlobsWithAnErrorThatNeverGrows) {
     const std::string report = readText(scratch("resultclust.txt"));
     EXPECT_NE(report.find("Iteration\tMSE\n1\t"), std::string::npos) << report;
     EXPECT_NE(report.find("\t20\t"), std::string::npos) << report;
+
+    // Fixed seeds: the same job gives the same files.
+    const std::string centers = readText(scratch("centroidscenter.wts"));
+    ASSERT_EQ(run(job).run.status, 0);
+    EXPECT_EQ(readText(scratch("centroidscenter.wts")), centers);
+    EXPECT_EQ(readText(scratch("resultclust.txt")), report);
 }
 
 TEST_F(Centroids, RefusesToStartWithAnErrorOfZero) {
