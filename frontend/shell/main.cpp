@@ -2,6 +2,7 @@
 // TARNOVA_BRELLIN_EDITION defined.
 #include <QApplication>
 
+#include "frontend/dialogs/registry.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/startup.h"
@@ -13,8 +14,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication::setApplicationName(tarnova::edition().programTitle);
     tarnova::Main window(tarnova::edition());
-    // Tool dialogs and plots are registered on `window` here (Main::registerDialog,
-    // Main::registerPlot) as they become part of the program.
+    tarnova::registerAllDialogs(window);
     tarnova::Startup startup(window);
     startup.begin();
     return app.exec();
