@@ -5,7 +5,7 @@ namespace tarnova::mlp {
 static_assert(kGroup == 4, "the grouped kernels add four patterns");
 
 [[gnu::target_clones("avx2", "default")]] void addOuterLowerGroup(double* R, const double* X,
-                                                                   size_t n) {
+                                                                  size_t n) {
     const double* X0 = X;
     const double* X1 = X + n;
     const double* X2 = X + 2 * n;
@@ -27,8 +27,8 @@ void addOuterLower(double* R, const double* X, size_t n) {
 }
 
 [[gnu::target_clones("avx2", "default")]] void addWeightedOuterGroup(double* H, const double* f,
-                                                                      size_t fStride,
-                                                                      const double* x, size_t n) {
+                                                                     size_t fStride,
+                                                                     const double* x, size_t n) {
     const double* x0 = x;
     const double* x1 = x + n;
     const double* x2 = x + 2 * n;

@@ -25,8 +25,7 @@ void mirrorLowerTriangle(std::vector<double>& R, size_t n);
 // last bit, so the whole matrix is accumulated.
 void addWeightedOuter(double* H, double f, const double* x, size_t n);
 // The same for the kGroup patterns x + q*n with factors f[q*fStride], in order.
-void addWeightedOuterGroup(double* H, const double* f, size_t fStride, const double* x,
-                           size_t n);
+void addWeightedOuterGroup(double* H, const double* f, size_t fStride, const double* x, size_t n);
 
 // row += s * x
 inline void addScaled(double* row, double s, const double* x, size_t n) {

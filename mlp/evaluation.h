@@ -43,7 +43,7 @@ Status checkErrors(double total, const std::string& patternFile);
 
 // Per-output squared errors, added pattern by pattern.
 class ErrorSums {
-public:
+  public:
     explicit ErrorSums(int outputs) : sums_(outputs, 0.0) {}
     void add(std::span<const double> y, std::span<const double> t) {
         for (size_t j = 0; j < sums_.size(); ++j) {
@@ -54,7 +54,7 @@ public:
     // E_j = S_j / P.
     std::vector<double> means(size_t P) const;
 
-private:
+  private:
     std::vector<double> sums_;
 };
 

@@ -41,10 +41,10 @@ Status HWOMLP::countPatterns() {
     if (auto finished = staging_.finishWriting(); !finished) return finished;
     P_ = staging_.patterns();
     if (P_ == 0) {
-        return Error{"The pattern file " + patterns_.fileName() +
-                     " holds no complete pattern of " + std::to_string(N_ + M_) +
-                     " numbers (N = " + std::to_string(N_) + " inputs and M = " +
-                     std::to_string(M_) + " outputs); there is nothing to train on."};
+        return Error{"The pattern file " + patterns_.fileName() + " holds no complete pattern of " +
+                     std::to_string(N_ + M_) + " numbers (N = " + std::to_string(N_) +
+                     " inputs and M = " + std::to_string(M_) +
+                     " outputs); there is nothing to train on."};
     }
     return success();
 }
@@ -81,8 +81,10 @@ Status HWOMLP::initialiseWeights(UniformGenerator& uniform, double mean, double 
         for (int i = 0; i < N_; ++i) {
             m[i] += x[i] / P;
             q[i] += x[i] * x[i] / P;
-            if (firstPattern) first[i] = x[i];
-            else if (x[i] != first[i]) varies[i] = true;
+            if (firstPattern)
+                first[i] = x[i];
+            else if (x[i] != first[i])
+                varies[i] = true;
         }
         firstPattern = false;
     });
@@ -91,11 +93,11 @@ Status HWOMLP::initialiseWeights(UniformGenerator& uniform, double mean, double 
     for (int i = 0; i < N_; ++i) {
         sigma[i] = std::sqrt(q[i] - m[i] * m[i]);
         if (!varies[i] || !(sigma[i] > 0.0) || !std::isfinite(sigma[i])) {
-            return Error{"Input " + std::to_string(i + 1) + " (column " + std::to_string(i + 1) +
-                         " of each pattern) of " + patterns_.fileName() +
-                         (varies[i] ? " has no measurable spread"
-                                    : " has the same value in every pattern") +
-                         "; its weights cannot be scaled to the data. Remove the column."};
+            return Error{
+                "Input " + std::to_string(i + 1) + " (column " + std::to_string(i + 1) +
+                " of each pattern) of " + patterns_.fileName() +
+                (varies[i] ? " has no measurable spread" : " has the same value in every pattern") +
+                "; its weights cannot be scaled to the data. Remove the column."};
         }
     }
 

@@ -30,7 +30,7 @@ struct WeightSet {
 };
 
 class HWOMLP {
-public:
+  public:
     // Takes the opened pattern file, the staging file and the (empty) weights file.
     HWOMLP(int N, int Nh, int M, PatternReader patterns, StagingFile staging,
            OutputFile weightsFile);
@@ -43,8 +43,8 @@ public:
     // deviation sqrt(targetVariance) and a random mean in [0, range). Refuses an
     // input column or a hidden net function without spread, which would divide by
     // zero.
-    Status initialiseWeights(UniformGenerator& uniform, double mean, double variance,
-                             double range, double targetVariance);
+    Status initialiseWeights(UniformGenerator& uniform, double mean, double variance, double range,
+                             double targetVariance);
 
     // One pass: E_j and total; returns total / P. Refuses a result that is not a
     // finite number (data too large to square).
@@ -79,7 +79,7 @@ public:
     // Closes and deletes the staging file.
     Status removeStagingFile() { return staging_.remove(); }
 
-private:
+  private:
     // Loads the inputs of `pattern` into x_ and computes net_, O_ and y_.
     void forward(const double* pattern);
 

@@ -56,9 +56,9 @@ void checkSizes(const TrainingJob& job) {
     below("number of hidden units Nh", job.Nh, 0);
     below("number of iterations", job.iterations, 0);
     if (int64_t(job.N) + job.M + job.Nh + 1 > INT_MAX) {
-        fail("The job file " + jobFilePath().string() + " asks for more inputs and outputs (N = " +
-             std::to_string(job.N) + ", M = " + std::to_string(job.M) +
-             ") than this tool can hold.");
+        fail("The job file " + jobFilePath().string() +
+             " asks for more inputs and outputs (N = " + std::to_string(job.N) +
+             ", M = " + std::to_string(job.M) + ") than this tool can hold.");
     }
 }
 

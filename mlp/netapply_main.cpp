@@ -35,8 +35,9 @@ void printHead(OutputFile& report, const std::string& patternPath, const std::st
     report.print("\n\n\t%s.", header.algorithm.c_str());
     report.print(withTargets ? "\n\n\tThis data has desired output.\n"
                              : "\n\n\tThis data do not has desired output.\n");
-    report.print("\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), "
-                 "Predict Output(s), Actual Output(s) if it has. \n\n");
+    report.print(
+        "\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), "
+        "Predict Output(s), Actual Output(s) if it has. \n\n");
 }
 
 int apply() {

@@ -51,8 +51,9 @@ template <class Values>
 void requireFinite(const Values& values, const std::string& what) {
     for (auto v : values) {
         if (!std::isfinite(v)) {
-            fail(what + " is not a finite number: the values of the data or of the weights are "
-                        "too large for single precision.");
+            fail(what +
+                 " is not a finite number: the values of the data or of the weights are "
+                 "too large for single precision.");
         }
     }
 }
@@ -84,7 +85,8 @@ int shrink() {
     std::printf("%s", trainingName.c_str());
     if (trainingName != header.trainingName) {
         std::fflush(stdout);
-        if (!writeFlagText("-10")) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        if (!writeFlagText("-10"))
+            fail("Cannot write the flag file " + flagFilePath().string() + ".");
         return 1;
     }
 
@@ -115,14 +117,15 @@ int shrink() {
 
     std::vector<double> predicted = predictedErrors(ordering, correlations);
     requireFinite(predicted, "A predicted error");
-    printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
-                             8, predicted, ordering);
+    printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 8,
+                             predicted, ordering);
     auto report = OutputFile::create(scratchPath("result.txt"));
     if (!report) return systemFailure("Error writing Output file 'result.txt'.", errno);
     printPredictedErrorTable(report->get(),
-                             "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 10,
-                             predicted, ordering);
-    report->print("------------------------------------------------------------------------------------");
+                             "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
+                             10, predicted, ordering);
+    report->print(
+        "------------------------------------------------------------------------------------");
     require(report->close());
     auto plot = OutputFile::create(scratchPath("resultfordisplay.txt"));
     if (!plot) return systemFailure("Error writing Output file 'resultfordisplay.txt'.", errno);

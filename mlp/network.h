@@ -13,13 +13,13 @@
 namespace tarnova::mlp {
 
 class MlpEvaluator {
-public:
+  public:
     explicit MlpEvaluator(const MlpWeights& weights);
 
     // Writes the M outputs for the N inputs `x`.
     void evaluate(std::span<const double> x, std::span<double> y);
 
-private:
+  private:
     const MlpWeights& weights_;
     std::vector<double> b_;
 };

@@ -35,9 +35,8 @@ void forwardSingle(const SingleNetwork& net, const float* x, float* b, float* y)
 // One pass: `visit(x, t, b)` per complete pattern after the forward pass has
 // added its squared errors to `squares`. Returns the number of patterns.
 template <class Visit>
-Expected<size_t> forEachPattern(const std::filesystem::path& patternFile,
-                                const SingleNetwork& net, std::vector<float>& squares,
-                                Visit&& visit) {
+Expected<size_t> forEachPattern(const std::filesystem::path& patternFile, const SingleNetwork& net,
+                                std::vector<float>& squares, Visit&& visit) {
     auto reader = PatternReader::open(patternFile, size_t(net.N) + net.M, Conversion::Single);
     if (!reader) return Error{reader.error()};
     std::vector<float> pattern(size_t(net.N) + net.M), b(net.basisSize()), y(net.M);
@@ -181,8 +180,10 @@ Expected<BasisOrdering> orderBasisFunctions(const Correlations& cor, int N, int 
     for (int a = 0; a <= N; ++a) {
         o.order[a] = a;
         if (!schmidtStep(o, cor, a, a)) {
-            return Error{"The basis functions of this network are linearly dependent over the "
-                         "training data: " + dependentInput(a, N) + "."};
+            return Error{
+                "The basis functions of this network are linearly dependent over the "
+                "training data: " +
+                dependentInput(a, N) + "."};
         }
     }
 
@@ -197,11 +198,12 @@ Expected<BasisOrdering> orderBasisFunctions(const Correlations& cor, int N, int 
             if (!candidate[a]) continue;
             o.order[i] = a;
             if (!schmidtStep(o, cor, i, a)) {
-                return Error{"The basis functions of this network are linearly dependent over "
-                             "the training data: the output of hidden unit " +
-                             std::to_string(a - N) +
-                             " is a combination of the inputs, the constant and the hidden "
-                             "units selected before it (is the unit saturated?)."};
+                return Error{
+                    "The basis functions of this network are linearly dependent over "
+                    "the training data: the output of hidden unit " +
+                    std::to_string(a - N) +
+                    " is a combination of the inputs, the constant and the hidden "
+                    "units selected before it (is the unit saturated?)."};
             }
             float energy = 0.0f;
             for (int j = 0; j < M; ++j) {
@@ -267,7 +269,8 @@ SingleNetwork prunedNetwork(const BasisOrdering& o, const SingleNetwork& net, in
 
 void printPredictedErrorTable(std::FILE* out, const char* title, int numbersPerRow,
                               const std::vector<double>& errors, const BasisOrdering& o) {
-    const char* dashes = "--------------------------------------------------------------------------\n";
+    const char* dashes =
+        "--------------------------------------------------------------------------\n";
     std::fputs(title, out);
     std::fputs(dashes, out);
     std::fputs("\tNh   |     MSE     |                 Hidden Units Order.  \n", out);

@@ -35,10 +35,10 @@ struct SingleNetwork {
 
 struct Correlations {
     size_t P = 0;
-    std::vector<double> R;         // Nu x Nu, mean of b_a b_c
-    std::vector<double> C;         // M x Nu, mean of t_j b_a
-    std::vector<double> T2;        // M, mean of t_j^2
-    std::vector<double> errors;    // M, the network's mean squared error per output
+    std::vector<double> R;       // Nu x Nu, mean of b_a b_c
+    std::vector<double> C;       // M x Nu, mean of t_j b_a
+    std::vector<double> T2;      // M, mean of t_j^2
+    std::vector<double> errors;  // M, the network's mean squared error per output
 };
 
 // One pass over the pattern file (single precision, N + M numbers per pattern).
@@ -67,8 +67,7 @@ struct BasisOrdering {
 // output is a combination of the functions before it) are refused with a
 // message naming them: the table and the pruned network would no longer line
 // up with the weights file's layout.
-Expected<BasisOrdering> orderBasisFunctions(const Correlations& correlations, int N, int Nh,
-                                            int M);
+Expected<BasisOrdering> orderBasisFunctions(const Correlations& correlations, int N, int Nh, int M);
 
 // E_0 ... E_Nh: the predicted error with the first h selected hidden units.
 std::vector<double> predictedErrors(const BasisOrdering& ordering,
@@ -77,8 +76,7 @@ std::vector<double> predictedErrors(const BasisOrdering& ordering,
 // The network reduced to the first `keep` selected hidden units: output weights
 // by least squares on the first N + 1 + keep basis functions, hidden units in
 // the selected order with their weights unchanged.
-SingleNetwork prunedNetwork(const BasisOrdering& ordering, const SingleNetwork& network,
-                            int keep);
+SingleNetwork prunedNetwork(const BasisOrdering& ordering, const SingleNetwork& network, int keep);
 
 // The predicted-error table: a row per h with E_h and the selected hidden units
 // (counted from 1), wrapping after `numbersPerRow` numbers.

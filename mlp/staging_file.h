@@ -17,7 +17,7 @@
 namespace tarnova::mlp {
 
 class StagingFile {
-public:
+  public:
     // Creates (or truncates) `file` for reading and writing.
     static Expected<StagingFile> create(const std::filesystem::path& file, size_t valuesPerPattern);
 
@@ -58,7 +58,7 @@ public:
     // Closes and deletes the file.
     Status remove();
 
-private:
+  private:
     StagingFile(std::FILE* handle, std::filesystem::path file, size_t K);
     Status rewind();
     Expected<size_t> readBlock(size_t patternsLeft);

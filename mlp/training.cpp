@@ -22,23 +22,23 @@ constexpr int kStallLimit = 12;
 constexpr double kStallGrowth = 1.01;
 constexpr double kStallBoost = 0.01;
 
-#define TRY(expression)                                  \
-    do {                                                 \
-        if (auto status_ = (expression); !status_) {     \
-            return Error{status_.error()};               \
-        }                                                \
+#define RETURN_IF_FAILED(expression)                 \
+    do {                                             \
+        if (auto status_ = (expression); !status_) { \
+            return Error{status_.error()};           \
+        }                                            \
     } while (false)
 
 }  // namespace
 
 Status trainOwoHwo(HWOMLP& network, UniformGenerator& uniform, int iterations,
                    const TrainingObserver& observer) {
-    TRY(network.initialiseWeights(uniform, kWeightMean, kWeightVariance, kNetMeanRange,
-                                  kNetVariance));
+    RETURN_IF_FAILED(network.initialiseWeights(uniform, kWeightMean, kWeightVariance, kNetMeanRange,
+                                               kNetVariance));
     auto measured = network.measureError();
     if (!measured) return Error{measured.error()};
     double E = *measured;
-    TRY(observer.afterInitialisation(E));
+    RETURN_IF_FAILED(observer.afterInitialisation(E));
 
     double Eprev = E;
     double Z = kFirstLearningFactor;
@@ -55,7 +55,7 @@ Status trainOwoHwo(HWOMLP& network, UniformGenerator& uniform, int iterations,
     auto stepAndRefit = [&]() -> Status {
         network.setLearningFactor(Z);
         network.stepLengthAndStep();
-        TRY(network.solveOutputWeights());
+        RETURN_IF_FAILED(network.solveOutputWeights());
         auto error = network.measureError();
         if (!error) return Error{error.error()};
         E = *error;
@@ -63,11 +63,11 @@ Status trainOwoHwo(HWOMLP& network, UniformGenerator& uniform, int iterations,
     };
 
     network.setLearningFactor(Z);
-    TRY(network.solveOutputWeights());
+    RETURN_IF_FAILED(network.solveOutputWeights());
     measured = network.measureError();
     if (!measured) return Error{measured.error()};
     E = *measured;
-    TRY(observer.afterFirstOwo(E));
+    RETURN_IF_FAILED(observer.afterFirstOwo(E));
     network.save();
 
     while (i < iterations) {
@@ -77,7 +77,7 @@ Status trainOwoHwo(HWOMLP& network, UniformGenerator& uniform, int iterations,
             ++i;
             network.save();
             Eprev = E;
-            TRY(network.hiddenGradient());
+            RETURN_IF_FAILED(network.hiddenGradient());
             network.hiddenDirection();
             if (accepted >= 2) {
                 // Small progress per unit of the last step lets Z grow faster.
@@ -93,19 +93,19 @@ Status trainOwoHwo(HWOMLP& network, UniformGenerator& uniform, int iterations,
             Z = accepted <= 2 ? Z * g : Z * a;
             Dlast = network.directionNorm();
             Zlast = Z;
-            TRY(stepAndRefit());
-            TRY(observer.afterIteration({i, E, true}));
+            RETURN_IF_FAILED(stepAndRefit());
+            RETURN_IF_FAILED(observer.afterIteration({i, E, true}));
         } else {
             network.restore();
-            TRY(network.hiddenGradient());
+            RETURN_IF_FAILED(network.hiddenGradient());
             network.hiddenDirection();
             while (!(E < Eprev) && i < iterations) {
                 ++i;
                 network.restore();
                 g = g / 2.0;
                 Z = Z * kRetryShrink;
-                TRY(stepAndRefit());
-                TRY(observer.afterIteration({i, E, false}));
+                RETURN_IF_FAILED(stepAndRefit());
+                RETURN_IF_FAILED(observer.afterIteration({i, E, false}));
             }
         }
     }

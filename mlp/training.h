@@ -17,8 +17,8 @@
 namespace tarnova::mlp {
 
 struct IterationResult {
-    int iteration = 0;   // 1 ... Nit
-    double error = 0.0;  // MSE/#patterns after the step and its OWO
+    int iteration = 0;      // 1 ... Nit
+    double error = 0.0;     // MSE/#patterns after the step and its OWO
     bool accepted = false;  // false for an attempt of a retry sequence
 };
 

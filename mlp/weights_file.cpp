@@ -18,7 +18,7 @@ bool isSpace(char c) {
 
 // Hands out the white-space separated tokens of a text one by one.
 class Tokens {
-public:
+  public:
     explicit Tokens(std::string_view text) : text_(text) {}
 
     bool next(std::string& token) {
@@ -32,7 +32,7 @@ public:
     }
     size_t count() const { return count_; }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
     size_t count_ = 0;
@@ -51,10 +51,9 @@ Expected<int> parseSize(Tokens& tokens, const std::string& fileName, const char*
     long value = std::strtol(token.c_str(), &end, 10);
     if (end == token.c_str() || *end != '\0' || errno == ERANGE ||
         value > std::numeric_limits<int>::max() || value < minimum) {
-        return Error{"The weights file " + fileName + " gives \"" + token + "\" as its " +
-                     what + " (token " + std::to_string(tokens.count()) +
-                     "); expected a whole number of at least " + std::to_string(minimum) +
-                     "."};
+        return Error{"The weights file " + fileName + " gives \"" + token + "\" as its " + what +
+                     " (token " + std::to_string(tokens.count()) +
+                     "); expected a whole number of at least " + std::to_string(minimum) + "."};
     }
     return static_cast<int>(value);
 }
@@ -66,8 +65,8 @@ Expected<double> parseWeight(const std::string& token, WeightConversion conversi
     if (conversion == WeightConversion::Single) {
         value = std::strtof(token.c_str(), &end);
         if (end == token.c_str() || *end != '\0') {
-            return Error{"The weights file " + fileName + ", token " +
-                         std::to_string(tokenNumber) + ": \"" + token + "\" is not a number."};
+            return Error{"The weights file " + fileName + ", token " + std::to_string(tokenNumber) +
+                         ": \"" + token + "\" is not a number."};
         }
     } else {
         value = std::strtod(token.c_str(), &end);
@@ -98,13 +97,12 @@ Expected<MlpHeader> readHeader(Tokens& tokens, const std::string& fileName) {
     return header;
 }
 
-// Fills `values` from the tokens; the count was checked against the file's
-// length before anything was allocated.
+// Fills `values` from the tokens.
 Status readBlock(Tokens& tokens, std::vector<double>& values, WeightConversion conversion,
                  const std::string& fileName) {
     std::string token;
     for (double& value : values) {
-        if (!tokens.next(token)) return Error{"unreachable"};
+        if (!tokens.next(token)) return endsEarly(fileName, "all its weights");
         auto parsed = parseWeight(token, conversion, fileName, tokens.count());
         if (!parsed) return Error{parsed.error()};
         value = *parsed;
@@ -148,11 +146,11 @@ Expected<MlpWeights> parseMlpWeights(std::string_view text, const std::string& f
     uint64_t hiddenCount = uint64_t(header->Nh) * (uint64_t(header->N) + 1);
     uint64_t available = countTokens(text) - tokens.count();
     if (outCount + hiddenCount > available) {
-        return Error{"The weights file " + fileName + " ends before all its weights: N = " +
-                     std::to_string(header->N) + ", M = " + std::to_string(header->M) +
-                     ", Nh = " + std::to_string(header->Nh) + " announce " +
-                     std::to_string(outCount + hiddenCount) + " weights, the file holds " +
-                     std::to_string(available) + "."};
+        return Error{"The weights file " + fileName +
+                     " ends before all its weights: N = " + std::to_string(header->N) +
+                     ", M = " + std::to_string(header->M) + ", Nh = " + std::to_string(header->Nh) +
+                     " announce " + std::to_string(outCount + hiddenCount) +
+                     " weights, the file holds " + std::to_string(available) + "."};
     }
 
     MlpWeights weights;

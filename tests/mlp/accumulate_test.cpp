@@ -1,9 +1,9 @@
-#include <cstdint>
-#include <vector>
+#include "mlp/accumulate.h"
 
 #include <gtest/gtest.h>
 
-#include "mlp/accumulate.h"
+#include <cstdint>
+#include <vector>
 
 namespace tarnova::mlp {
 namespace {

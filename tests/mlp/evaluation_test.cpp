@@ -16,7 +16,7 @@ using tarnova::testing::writeText;
 const char* kLineWeights = "line.tra\n1\n1\n0\nThe_Trianing_Algorithm_is_OWO_HWO\n2.0\t\n1.0\t\n";
 
 class EvaluationTest : public ScratchTest {
-protected:
+  protected:
     ProgramRun run(const std::string& tool, const std::string& job) {
         writeText(scratch("temp.txt"), job);
         return runInScratch(tool);
@@ -73,8 +73,10 @@ TEST_F(EvaluationTest, NetapplyWritesOneRowPerPatternAndErrorsOnlyWithDesiredOut
         "\n\n\tThe_Trianing_Algorithm_is_OWO_HWO.\n\n\tThis data has desired output.\n"
         "\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), Predict "
         "Output(s), Actual Output(s) if it has. \n\n";
-    EXPECT_EQ(report, head + "\t1\t1.000000\t3.000000\t3.000000\n\t2\t2.000000\t5.000000\t6.000000\n"
-                             "\n\tThe Error at Node[0] is: \t0.500000\n\n\tThe total Error is: \t0.500000");
+    EXPECT_EQ(report,
+              head +
+                  "\t1\t1.000000\t3.000000\t3.000000\n\t2\t2.000000\t5.000000\t6.000000\n"
+                  "\n\tThe Error at Node[0] is: \t0.500000\n\n\tThe total Error is: \t0.500000");
     EXPECT_EQ(with.output, "Error at Node 0 :\t0.500000\nThe Total Error is 0.500000:\t");
     EXPECT_EQ(flag(), "-1");
 
@@ -85,7 +87,8 @@ TEST_F(EvaluationTest, NetapplyWritesOneRowPerPatternAndErrorsOnlyWithDesiredOut
         EXPECT_EQ(without.output, "");
         std::string rows = readText(scratch("result.txt"));
         EXPECT_NE(rows.find("\n\n\tThis data do not has desired output.\n"), std::string::npos);
-        std::string tail = "\t1\t1.000000\t3.000000\n\t2\t2.000000\t5.000000\n\t3\t4.000000\t9.000000\n";
+        std::string tail =
+            "\t1\t1.000000\t3.000000\n\t2\t2.000000\t5.000000\n\t3\t4.000000\t9.000000\n";
         ASSERT_GE(rows.size(), tail.size());
         EXPECT_EQ(rows.substr(rows.size() - tail.size()), tail) << value;
     }

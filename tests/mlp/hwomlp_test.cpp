@@ -1,6 +1,7 @@
+#include "mlp/hwomlp.h"
+
 #include <gtest/gtest.h>
 
-#include "mlp/hwomlp.h"
 #include "tests/mlp/mlp_fixtures.h"
 
 namespace tarnova::mlp {
@@ -11,7 +12,7 @@ using tarnova::testing::ScratchTest;
 using tarnova::testing::writeText;
 
 class HwomlpTest : public ScratchTest {
-protected:
+  protected:
     HWOMLP open(const std::string& data, int N, int M, int Nh) {
         writeText(scratch("data.tra"), data);
         auto patterns = PatternReader::open(scratch("data.tra"), size_t(N + M), Conversion::Double);

@@ -2,14 +2,14 @@
 // independent least-squares solver, and a reader for the files the tools write.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "mlp/weights_file.h"
 #include "tests/support/scratch.h"
@@ -37,8 +37,8 @@ inline std::string makePatterns(int N, int M, int P, uint32_t seed = 7) {
         for (int j = 0; j < M; ++j) {
             double s = 0.3 * j;
             for (int i = 0; i < N; ++i) s += x[i] * (0.7 + 0.4 * i - 0.5 * j);
-            std::snprintf(number, sizeof number, "%.6f ", std::tanh(s) + 0.2 * x[0] * x[0] +
-                                                                 0.05 * uniform());
+            std::snprintf(number, sizeof number, "%.6f ",
+                          std::tanh(s) + 0.2 * x[0] * x[0] + 0.05 * uniform());
             text += number;
         }
         text += "\n";
@@ -98,8 +98,7 @@ inline double sigmoid(double net) { return 1.0 / (1.0 + std::exp(-net)); }
 
 // Rows of the basis vector (x, 1, O_0 ... O_(h-1)) for the first `h` hidden units
 // of `weights` (its hidden rows: N input weights, threshold).
-inline Matrix basisRows(const Matrix& patterns, int N, const std::vector<double>& hidden,
-                        int h) {
+inline Matrix basisRows(const Matrix& patterns, int N, const std::vector<double>& hidden, int h) {
     Matrix rows;
     for (const auto& p : patterns) {
         std::vector<double> b(p.begin(), p.begin() + N);

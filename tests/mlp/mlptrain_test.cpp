@@ -13,7 +13,7 @@ using tarnova::testing::ScratchTest;
 using tarnova::testing::writeText;
 
 class MlptrainTest : public ScratchTest {
-protected:
+  protected:
     // Writes the data as data.tra and runs a job on it.
     ProgramRun train(const std::string& data, int N, int M, int Nh, int iterations) {
         writeText(scratch("data.tra"), data);
@@ -136,8 +136,7 @@ TEST_F(MlptrainTest, TrainsOnALastPatternWithoutLineEnd) {
     data.pop_back();
     ProgramRun run = train(data + "\n0.5 0.25", 2, 1, 1, 1);  // and an incomplete pattern
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(readText(scratch("result.txt")).find("Number of patterns: 10\n"),
-              std::string::npos);
+    EXPECT_NE(readText(scratch("result.txt")).find("Number of patterns: 10\n"), std::string::npos);
 }
 
 TEST_F(MlptrainTest, RefusesBadJobsAndDataWithAMessageAndNoEndValue) {
@@ -145,8 +144,8 @@ TEST_F(MlptrainTest, RefusesBadJobsAndDataWithAMessageAndNoEndValue) {
     std::string constant = "1 0.5 3\n2 0.5 4\n3 0.5 1\n";
     struct Case {
         const char* name;
-        std::string data;   // written as data.tra unless empty
-        std::string job;    // "@" stands for the path of data.tra
+        std::string data;  // written as data.tra unless empty
+        std::string job;   // "@" stands for the path of data.tra
         int status;
         const char* says;
     } cases[] = {

@@ -16,7 +16,7 @@ using tarnova::testing::writeText;
 constexpr int N = 3, M = 2, Nh = 4;
 
 class NetshrinkTest : public ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         data_ = makePatterns(N, M, 150);
@@ -25,8 +25,8 @@ protected:
     }
     ProgramRun shrink(int keep, const std::string& weights = "net.wts") {
         writeText(scratch("temp.txt"), scratch("data.tra").string() + " " +
-                                           scratch(weights).string() + " " +
-                                           std::to_string(keep) + "\n");
+                                           scratch(weights).string() + " " + std::to_string(keep) +
+                                           "\n");
         return runInScratch("netshrink");
     }
     // E_h and the hidden units (counted from 1) of the rows of the table.
@@ -61,8 +61,7 @@ protected:
         Matrix patterns = parsePatterns(data_, N + M);
         for (auto& p : patterns)
             for (double& v : p) v = double(float(v));
-        return fitOutputs(basisRows(patterns, N, hidden, int(units.size())), patterns, N, M)
-            .second;
+        return fitOutputs(basisRows(patterns, N, hidden, int(units.size())), patterns, N, M).second;
     }
     std::string data_;
 };
@@ -158,7 +157,8 @@ TEST_F(NetshrinkTest, WeightsOfAnotherPatternFileAreRefused) {
 TEST_F(NetshrinkTest, MoreUnitsThanTheNetworkHasKeepsTheTableOnly) {
     ProgramRun run = shrink(Nh + 1);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("\n\n\n\n\t!!! THE NUMBER OF HIDDEN UNITS TO USE IS BIGGER THAN 'Nh' !!!\n\n"),
+    EXPECT_NE(run.output.find(
+                  "\n\n\n\n\t!!! THE NUMBER OF HIDDEN UNITS TO USE IS BIGGER THAN 'Nh' !!!\n\n"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(scratch("result.txt")));
     EXPECT_TRUE(fs::exists(scratch("resultfordisplay.txt")));
@@ -196,8 +196,8 @@ TEST_F(NetshrinkTest, RefusesWhatWouldNotLineUp) {
 }
 
 TEST_F(NetshrinkTest, FailuresCarryTheSystemErrorText) {
-    writeText(scratch("temp.txt"), scratch("data.tra").string() + " " +
-                                       scratch("none.wts").string() + " 1");
+    writeText(scratch("temp.txt"),
+              scratch("data.tra").string() + " " + scratch("none.wts").string() + " 1");
     ProgramRun noWeights = runInScratch("netshrink");
     EXPECT_EQ(noWeights.status, 1);
     EXPECT_EQ(noWeights.errors, "Error reading Structure File!!: No such file or directory\n");
@@ -234,12 +234,15 @@ TEST(NetshrinkTable, WrapsRowsWhenMoreNumbersFollow) {
     std::vector<double> errors(11, 0.5);
     std::string console = tableText(8, ordering, errors);
     EXPECT_NE(console.find("\t 8\t0.500000\t1   2   3   4   5   6   7   8   \n\t 9"),
-              std::string::npos) << console;
+              std::string::npos)
+        << console;
     EXPECT_NE(console.find("\t 9\t0.500000\t1   2   3   4   5   6   7   8   \n\t\t\t\t9   \n"),
-              std::string::npos) << console;
+              std::string::npos)
+        << console;
     std::string report = tableText(10, ordering, errors);
     EXPECT_NE(report.find("\t10\t0.500000\t1   2   3   4   5   6   7   8   9   10   \n"),
-              std::string::npos) << report;
+              std::string::npos)
+        << report;
     EXPECT_EQ(report.substr(0, 2 + 75), "T\n" + std::string(74, '-') + "\n");
 }
 

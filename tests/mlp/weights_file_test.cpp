@@ -1,7 +1,8 @@
+#include "mlp/weights_file.h"
+
 #include <gtest/gtest.h>
 
 #include "mlp/conjugate_gradient.h"
-#include "mlp/weights_file.h"
 #include "tests/mlp/mlp_fixtures.h"
 
 namespace tarnova::mlp {
@@ -11,7 +12,7 @@ using tarnova::testing::readText;
 using tarnova::testing::ScratchTest;
 
 class WeightsFileTest : public ScratchTest {
-protected:
+  protected:
     std::string written(const MlpWeights& weights) {
         auto out = OutputFile::create(scratch("net.wts"));
         EXPECT_TRUE(out.ok());
@@ -52,7 +53,7 @@ TEST_F(WeightsFileTest, ReadsBackTheWrittenDigitsWithEitherConversion) {
         };
         EXPECT_EQ(read->outWeight(0, 0), as(0.5000002));
         EXPECT_EQ(read->outWeight(0, 2), as(123.4567892));
-        EXPECT_EQ(read->outWeight(0, 3), as(2e-7));   // rounds to zero, does not read as zero
+        EXPECT_EQ(read->outWeight(0, 3), as(2e-7));  // rounds to zero, does not read as zero
         EXPECT_EQ(read->outWeight(1, 0), as(-2e-7));
         EXPECT_EQ(read->outWeight(1, 3), as(4.0000002));
         EXPECT_EQ(read->hiddenWeight(0, 2), as(0.1250002));
