@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "frontend/shell/prompts.h"
+#include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
 
 namespace tarnova {
@@ -33,7 +34,10 @@ QPushButton* ToolDialog::helpButton(const QString& file) {
 QPushButton* ToolDialog::browseButton(QLineEdit* box, const QString& filter) {
     QPushButton* browse = button("Browse");
     connect(browse, &QPushButton::clicked, this, [this, box, filter] {
-        QString path = prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(filter));
+        // Data usually sits beside the results: start in the working directory.
+        auto folder = workingDirectory();
+        QString start = toText(folder ? *folder : frontendProgramFolder());
+        QString path = prompts().openFile(this, start, qtFileFilter(filter));
         if (path.trimmed().isEmpty()) return;
         chosen_[box] = path.trimmed();
         box->setText(path.trimmed());

@@ -47,8 +47,9 @@ public:
 protected:
     // "Help": the results pane is made visible and the file loaded; the title stays.
     QPushButton* helpButton(const QString& helpFile);
-    // "Browse": an open-file dialog with `filter` ("Text File(*.txt)|*.txt|...");
-    // the chosen path, trimmed, goes into `box`; a cancelled dialog leaves it alone.
+    // "Browse": an open-file dialog with `filter` ("Text File(*.txt)|*.txt|..."),
+    // starting in the working directory; the chosen path, trimmed, goes into `box`;
+    // a cancelled dialog leaves it alone.
     QPushButton* browseButton(QLineEdit* box, const QString& filter);
     // "Cancel" that becomes "Close" (DialogControls::cancel).
     QPushButton* cancelButton();
