@@ -8,6 +8,13 @@
 
 namespace tarnova::mlp {
 
+Error noCompletePattern(const std::string& patternFile, int N, int M) {
+    return Error{"The pattern file " + patternFile + " holds no complete pattern of " +
+                 std::to_string(int64_t(N) + M) + " numbers (N = " + std::to_string(N) +
+                 " inputs and M = " + std::to_string(M) +
+                 " outputs); there is nothing to train on."};
+}
+
 WeightSet::WeightSet(int N, int Nh, int M)
     : thetaOut(M), thetaHidden(Nh), Woi(size_t(M) * N), Woh(size_t(M) * Nh), W(size_t(Nh) * N) {}
 
@@ -40,12 +47,7 @@ Status HWOMLP::countPatterns() {
     if (patterns_.failed()) return Error{patterns_.error()};
     if (auto finished = staging_.finishWriting(); !finished) return finished;
     P_ = staging_.patterns();
-    if (P_ == 0) {
-        return Error{"The pattern file " + patterns_.fileName() + " holds no complete pattern of " +
-                     std::to_string(N_ + M_) + " numbers (N = " + std::to_string(N_) +
-                     " inputs and M = " + std::to_string(M_) +
-                     " outputs); there is nothing to train on."};
-    }
+    if (P_ == 0) return noCompletePattern(patterns_.fileName(), N_, M_);
     return success();
 }
 

@@ -24,6 +24,9 @@
 
 namespace tarnova::mlp {
 
+// The refusal of a pattern file without a complete pattern of N + M numbers.
+Error noCompletePattern(const std::string& patternFile, int N, int M);
+
 struct WeightSet {
     WeightSet(int N, int Nh, int M);
     std::vector<double> thetaOut, thetaHidden, Woi, Woh, W;

@@ -86,7 +86,15 @@ int train() {
     OutputFile report = require(OutputFile::create(scratchPath("result.txt")));
     OutputFile plot = require(OutputFile::create(scratchPath("resultfordisplay.txt")));
 
-    auto patterns = PatternReader::open(job.patternPath, size_t(job.N) + job.M, Conversion::Double);
+    // A pattern of K numbers takes at least 2K - 1 characters; a file too short for
+    // one is refused before buffers for such patterns are allocated.
+    const uint64_t K = uint64_t(job.N) + uint64_t(job.M);
+    std::error_code sizeError;
+    uintmax_t bytes = fs::file_size(job.patternPath, sizeError);
+    if (!sizeError && bytes < 2 * K - 1)
+        fail(noCompletePattern(job.patternPath, job.N, job.M).message);
+
+    auto patterns = PatternReader::open(job.patternPath, K, Conversion::Double);
     if (!patterns) return cannotOpen(job.patternPath, 2);
     auto staging = StagingFile::create(kStagingFileName, size_t(job.N) + job.M);
     if (!staging) return cannotOpen(kStagingFileName, 2);
