@@ -69,16 +69,14 @@ int cannotOpen(const std::string& name, int status) {
     return status;
 }
 
-void writeFlagOrFail(int iteration) {
-    if (!writeFlag(iteration)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+void requireFlagWritten(bool written) {
+    if (!written) fail("Cannot write the flag file " + flagFilePath().string() + ".");
 }
 
 int train() {
     TrainingJob job = readJob();
     if (job.Nh > kMostHiddenUnits) {
-        if (!writeFlagText("-99")) {
-            fail("Cannot write the flag file " + flagFilePath().string() + ".");
-        }
+        requireFlagWritten(writeFlagText("-99"));
         return 1;
     }
     checkSizes(job);
@@ -96,7 +94,7 @@ int train() {
 
     auto patterns = PatternReader::open(job.patternPath, K, Conversion::Double);
     if (!patterns) return cannotOpen(job.patternPath, 2);
-    auto staging = StagingFile::create(kStagingFileName, size_t(job.N) + job.M);
+    auto staging = StagingFile::create(kStagingFileName, K);
     if (!staging) return cannotOpen(kStagingFileName, 2);
     fs::path weightsPath = scratchPath("result.wts");
     auto weightsFile = OutputFile::create(weightsPath, "w+");
@@ -140,7 +138,7 @@ int train() {
         }
         report.print("%d\t\t\t\t%f\n", result.iteration, result.error);
         plot.print("%f\n", result.error);
-        if (result.iteration < job.iterations) writeFlagOrFail(result.iteration);
+        if (result.iteration < job.iterations) requireFlagWritten(writeFlag(result.iteration));
         return success();
     };
     require(trainOwoHwo(*network, uniform, job.iterations, observer));
@@ -148,7 +146,7 @@ int train() {
     require(network->writeWeights(fileNameOf(job.patternPath)));
     require(report.close());
     require(plot.close());
-    if (!writeFlagSpaced(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+    requireFlagWritten(writeFlagSpaced(-1));
     // The results are complete and announced; a staging file left behind is
     // only worth a warning (the next run truncates it).
     if (auto removed = network->removeStagingFile(); !removed) {

@@ -16,6 +16,7 @@
 #include "common/jobfile.h"
 #include "common/platform.h"
 #include "common/tool.h"
+#include "mlp/evaluation.h"
 #include "mlp/pruning.h"
 
 namespace {
@@ -56,12 +57,6 @@ void requireFinite(const Values& values, const std::string& what) {
                  "too large for single precision.");
         }
     }
-}
-
-double sum(const std::vector<double>& values) {
-    double total = 0.0;
-    for (double v : values) total += v;
-    return total;
 }
 
 int shrink() {
@@ -141,7 +136,7 @@ int shrink() {
     }
 
     std::printf("\n Original NN (%d hidden units) --->", header.Nh);
-    std::printf("\t%f", sum(correlations.errors));
+    std::printf("\t%f", totalError(correlations.errors));
 
     SingleNetwork pruned = prunedNetwork(ordering, network, keep);
     requireFinite(pruned.V, "An output weight of the pruned network");
@@ -149,7 +144,7 @@ int shrink() {
     if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
     std::vector<double> prunedErrors = require(measureErrors(patternPath, pruned));
     requireFinite(prunedErrors, "The pruned network's error on " + patternPath);
-    std::printf("\t%f", sum(prunedErrors));
+    std::printf("\t%f", totalError(prunedErrors));
     std::fflush(stdout);
 
     auto prunedFile = OutputFile::create(scratchPath("resultprune.wts"));
