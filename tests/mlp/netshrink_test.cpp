@@ -208,8 +208,8 @@ TEST_F(NetshrinkTest, FailuresCarryTheSystemErrorText) {
     EXPECT_EQ(noData.errors, "Error reading Data Training input file: No such file or directory\n");
 
     writeText(scratch("short.wts"), "data.tra 3 2 4 ALG 1 2 3");
-    writeText(scratch("temp.txt"), scratch("data.tra").string() + " " +
-                                       scratch("short.wts").string() + " 1");
+    writeText(scratch("temp.txt"),
+              scratch("data.tra").string() + " " + scratch("short.wts").string() + " 1");
     ProgramRun shortWeights = runInScratch("netshrink");
     EXPECT_EQ(shortWeights.status, 1);
     EXPECT_NE(shortWeights.errors.find("ends before all its weights"), std::string::npos);
