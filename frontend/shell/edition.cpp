@@ -35,7 +35,8 @@ Edition makeBrellin() {
     e.centerMarkRadiusTwips = 130;
     e.livePlotLetsEventsRun = false;
     e.closeGraphStopsTool = false;
-    e.cannotStartMessage = "Please make sure that the application program you are refering is true!";
+    e.cannotStartMessage =
+        "Please make sure that the application program you are refering is true!";
     e.cannotStartMessageForSome =
         "Please make sure that the application program you are refering exist!";
     e.programsWithOwnCannotStartMessage = {"inputrank", "colbins", "mapgroup"};

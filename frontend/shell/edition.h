@@ -9,7 +9,7 @@
 namespace tarnova {
 
 struct StatusPanel {
-    QString text;     // initial text
+    QString text;  // initial text
     QString tooltip;
 };
 

@@ -1,7 +1,6 @@
 #include "frontend/shell/flagwatch.h"
 
 #include <QFile>
-
 #include <algorithm>
 
 #include "frontend/shell/shellpaths.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -34,7 +33,7 @@ struct EndValue {
 };
 
 class FlagWatch {
-public:
+  public:
     enum class Outcome {
         Waiting,            // nothing readable yet
         Progress,           // a value that neither ends nor refuses (progress, stage)
@@ -56,7 +55,7 @@ public:
     // reading is the last word of the tool.
     Step observe(const std::optional<FlagReading>& reading, bool toolEndedBeforeReading) const;
 
-private:
+  private:
     EndValue end_;
     std::vector<int> refusals_;
 };

@@ -18,11 +18,12 @@ QString systemInformation();
 // `frmSplash`: the program title and version; a key press or a click dismisses it.
 class SplashWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashWindow(const QString& programTitle);
-signals:
+  signals:
     void dismissed();
-protected:
+
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };

@@ -1,7 +1,6 @@
 #include "frontend/shell/jobtext.h"
 
 #include <QFile>
-
 #include <cstdio>
 
 #include "frontend/shell/shellpaths.h"

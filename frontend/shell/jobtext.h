@@ -24,7 +24,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <filesystem>
 #include <optional>
 
@@ -42,7 +41,7 @@ QString formatSingle(float value);
 QString formatText(const QString& text, JobForm form);
 
 class JobText {
-public:
+  public:
     explicit JobText(JobForm form = JobForm::Display) : form_(form) {}
 
     // A path in this job's form; pass the text already trimmed where the dialog
@@ -65,7 +64,7 @@ public:
     // Replaces `file` with bytes(). The message names the file and the reason.
     Status writeTo(const std::filesystem::path& file) const;
 
-private:
+  private:
     JobText& path_(const QString& path, JobForm form);
 
     JobForm form_;

@@ -165,9 +165,7 @@ void Main::createStatusBar() {
     clock_->start();
 }
 
-void Main::refreshClock() {
-    clockPanel_->setText(QTime::currentTime().toString("hh:mm:ss"));
-}
+void Main::refreshClock() { clockPanel_->setText(QTime::currentTime().toString("hh:mm:ss")); }
 
 QStringList Main::statusPanelTexts() const {
     QStringList texts;
@@ -192,7 +190,8 @@ void Main::placeControls() {
     const int buttonTop = std::max(0, outerHeight - px(kButtonTopMargin));
     // Keep the buttons at their design distance from the right edge of the pane.
     const int rightShift = std::max(0, wide - px(10815));
-    showGraph_->setGeometry(px(kShowGraphLeft) + rightShift, buttonTop, px(kButtonWidth), px(kButtonHeight));
+    showGraph_->setGeometry(px(kShowGraphLeft) + rightShift, buttonTop, px(kButtonWidth),
+                            px(kButtonHeight));
     exit_->setGeometry(px(kExitLeft) + rightShift, buttonTop, px(kButtonWidth), px(kButtonHeight));
 }
 
@@ -237,16 +236,27 @@ void Main::showAfterRun(bool showExit, GraphButton graph) {
     results_->show();
     if (showExit) exit_->show();
     switch (graph) {
-    case GraphButton::Unchanged: break;
-    case GraphButton::Hidden: showGraph_->hide(); break;
-    case GraphButton::ShownEnabled: showGraph_->show(); showGraph_->setEnabled(true); break;
-    case GraphButton::ShownDisabled: showGraph_->show(); showGraph_->setEnabled(false); break;
+        case GraphButton::Unchanged:
+            break;
+        case GraphButton::Hidden:
+            showGraph_->hide();
+            break;
+        case GraphButton::ShownEnabled:
+            showGraph_->show();
+            showGraph_->setEnabled(true);
+            break;
+        case GraphButton::ShownDisabled:
+            showGraph_->show();
+            showGraph_->setEnabled(false);
+            break;
     }
 }
 
 void Main::setBusyPointer(bool busy) {
-    if (busy) setCursor(Qt::WaitCursor);
-    else unsetCursor();
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void Main::showMainWindow() {
@@ -262,7 +272,9 @@ void Main::registerDialog(const QString& formName, DialogFactory factory) {
     dialogFactories_[formName] = std::move(factory);
 }
 
-void Main::registerPlot(PlotKind kind, PlotFactory factory) { plotFactories_[kind] = std::move(factory); }
+void Main::registerPlot(PlotKind kind, PlotFactory factory) {
+    plotFactories_[kind] = std::move(factory);
+}
 
 QWidget* Main::dialog(const QString& formName) const {
     auto found = dialogs_.find(formName);
@@ -272,31 +284,46 @@ QWidget* Main::dialog(const QString& formName) const {
 void Main::runMenuEntry(const MenuEntry& entry) {
     const bool setsTitle = edition_.menuCommandsSetTitle;
     switch (entry.command) {
-    case MenuCommand::OpenDialog:
-        if (setsTitle) {
-            setTitle(entry.title);
-            clearResults();
-        }
-        openDialog(entry.target, entry.maximized);
-        break;
-    case MenuCommand::ChangeWorkingDirectory:
-        if (setsTitle) {
-            setTitle(entry.title);
-            clearResults();
-        }
-        showWorkingDirectoryDialog(false);
-        break;
-    case MenuCommand::ViewAsciiFile: viewAsciiFile(); break;
-    case MenuCommand::Help:
-    case MenuCommand::DirectoryListing: showHelp(entry.target, entry.title); break;
-    case MenuCommand::ClearMainForm: clearMainForm(); break;
-    case MenuCommand::Exit: exitProgram(); break;
-    case MenuCommand::Contact: makeContactWindow(*this)->show(); break;
-    case MenuCommand::Authors: makeAuthorsWindow(*this)->show(); break;
-    case MenuCommand::About: makeAboutBox(*this)->show(); break;
-    case MenuCommand::Submenu:
-    case MenuCommand::Separator:
-    case MenuCommand::Nothing: break;
+        case MenuCommand::OpenDialog:
+            if (setsTitle) {
+                setTitle(entry.title);
+                clearResults();
+            }
+            openDialog(entry.target, entry.maximized);
+            break;
+        case MenuCommand::ChangeWorkingDirectory:
+            if (setsTitle) {
+                setTitle(entry.title);
+                clearResults();
+            }
+            showWorkingDirectoryDialog(false);
+            break;
+        case MenuCommand::ViewAsciiFile:
+            viewAsciiFile();
+            break;
+        case MenuCommand::Help:
+        case MenuCommand::DirectoryListing:
+            showHelp(entry.target, entry.title);
+            break;
+        case MenuCommand::ClearMainForm:
+            clearMainForm();
+            break;
+        case MenuCommand::Exit:
+            exitProgram();
+            break;
+        case MenuCommand::Contact:
+            makeContactWindow(*this)->show();
+            break;
+        case MenuCommand::Authors:
+            makeAuthorsWindow(*this)->show();
+            break;
+        case MenuCommand::About:
+            makeAboutBox(*this)->show();
+            break;
+        case MenuCommand::Submenu:
+        case MenuCommand::Separator:
+        case MenuCommand::Nothing:
+            break;
     }
 }
 
@@ -311,8 +338,10 @@ QWidget* Main::openDialog(const QString& formName, bool maximized) {
         window = factory->second(*this);
         dialogs_[formName] = window;
     }
-    if (maximized) window->showMaximized();
-    else window->showNormal();
+    if (maximized)
+        window->showMaximized();
+    else
+        window->showNormal();
     window->raise();
     window->activateWindow();
     return window;
@@ -324,7 +353,8 @@ void Main::showHelp(const QString& file, const QString& helpTitle) {
 }
 
 void Main::viewAsciiFile() {
-    QString chosen = prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kViewFilter));
+    QString chosen =
+        prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kViewFilter));
     if (chosen.isEmpty()) return;
     if (showResultsFile(toPath(chosen)) && edition_.menuCommandsSetTitle)
         setTitle(QString::fromStdString(fileNameOf(chosen.toStdString())));
@@ -338,7 +368,8 @@ void Main::clearMainForm() {
 void Main::showGraph() {
     auto sizing = readFlagLine(scratchPath("flagmlpsize.txt"));
     const bool hiddenUnits = sizing && sizing->line.trimmed() == "1";
-    const PlotKind kind = hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
+    const PlotKind kind =
+        hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
     if (plot_) plot_->close();
     auto factory = plotFactories_.find(kind);
     if (factory != plotFactories_.end()) {

@@ -15,7 +15,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,7 +43,7 @@ struct MsePlotCaptions {
 
 class Main : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     using DialogFactory = std::function<QWidget*(Main&)>;
     using PlotFactory = std::function<QWidget*(Main&)>;
 
@@ -104,10 +103,10 @@ public:
     QPlainTextEdit* resultsPane() const { return results_; }
     QStringList statusPanelTexts() const;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createMenus();
     void createStatusBar();

@@ -55,7 +55,8 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(entry(at(util, "&View ASCII File"), C::ViewAsciiFile));
     if (edition.hasDirectoryListing)
         t.push_back(entry(at(util, "&Directory Listing"), C::DirectoryListing, "\\DIRECTORY.TXT"));
-    t.push_back(dialog(at(util, "&Count Number of Patterns"), "FormForCount", "Count Number of Patterns"));
+    t.push_back(
+        dialog(at(util, "&Count Number of Patterns"), "FormForCount", "Count Number of Patterns"));
     t.push_back(dialog(at(util, "&Delete Columns"), "FormForDelete", "Delete Columns"));
     t.push_back(dialog(at(util, "&Combine Files"), "FormCombine", "Combine Files"));
     t.push_back(dialog(at(util, "&Split File"), "FormForSplit", "Split File"));
@@ -89,7 +90,8 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
 
     t.push_back(dialog(at(size, "&Run"), "FormSizingMlp", "Determining Network size"));
     t.push_back(separator(size));
-    t.push_back(help(at(size, "&Help"), "\\MULTILAYER_SIZING_HELP.TXT", "Determing Network Size Help"));
+    t.push_back(
+        help(at(size, "&Help"), "\\MULTILAYER_SIZING_HELP.TXT", "Determing Network Size Help"));
     t.push_back(dialog(at(training, "&Run"), "MlpOWO_HWO", "MLP Training"));
     t.push_back(separator(training));
     t.push_back(help(at(training, "&Help"), "\\MULTILAYER_FAST_HELP.TXT", "OWO-HWO Training Help"));
@@ -103,8 +105,10 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(help(at(automated, "&Help"), "\\MULTILAYER_AUTO_HELP.TXT"));
     t.push_back(dialog(at(testing, "&Run"), "FormFornetscore", "MLP Fast Testing Algorithm"));
     t.push_back(separator(testing));
-    t.push_back(help(at(testing, "&Help"), "\\MULTILAYER_TEST.TXT", "MLP Fast Testing Algorithm Help"));
-    t.push_back(dialog(at(process, "&Run"), "FormFornetapply", "Data Processing using Trained MLP"));
+    t.push_back(
+        help(at(testing, "&Help"), "\\MULTILAYER_TEST.TXT", "MLP Fast Testing Algorithm Help"));
+    t.push_back(
+        dialog(at(process, "&Run"), "FormFornetapply", "Data Processing using Trained MLP"));
     t.push_back(separator(process));
     t.push_back(help(at(process, "&Help"), "\\MULTILAYER_PROCESS_HELP.TXT",
                      "Data Processing using Trained MLP Help"));
@@ -113,7 +117,8 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(dialog(at(functional, "&Testing"), "FormForpolyscore", "polynet Testing"));
     t.push_back(dialog(at(functional, "&Process data"), "FormForpolyapply", "polynet Processing"));
     t.push_back(separator(functional));
-    t.push_back(help(at(functional, "&Help"), "\\FUNCTIONAL_HELP.TXT", "Functional Link Network Help"));
+    t.push_back(
+        help(at(functional, "&Help"), "\\FUNCTIONAL_HELP.TXT", "Functional Link Network Help"));
     t.push_back(dialog(at(pln, "&Training"), "FormforPLN", "Piecewise Linear Network Training"));
     t.push_back(dialog(at(pln, "&Testing"), "PlnTest", "Piecewise Linear Network Testing"));
     t.push_back(dialog(at(pln, "&Process data"), "FormForpwlapply",
@@ -122,24 +127,30 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(help(at(pln, "&Help"), "\\PLN_HELP.TXT", "Piecewise Linear Network Help"));
     t.push_back(dialog(at(conventional, "&K-Mean"), "Kmean", "K - Mean"));
     t.push_back(separator(conventional));
-    t.push_back(help(at(conventional, "&Help"), "\\UNSUPERVISED_CONVENTIONAL_HELP.TXT", "K - Mean Help"));
+    t.push_back(
+        help(at(conventional, "&Help"), "\\UNSUPERVISED_CONVENTIONAL_HELP.TXT", "K - Mean Help"));
     t.push_back(dialog(at(som, "&SOM"), "Selforgfrm", "Self Organizing Map Clustering"));
     t.push_back(separator(som));
     t.push_back(help(at(som, "&Help"), "\\UNSUPERVISED_SELF_HELP.TXT",
                      "Self Organizing Map Clustering Help"));
     t.push_back(dialog(at(classify, "&Run"), "ClassifyVector", "Classify Vectors"));
     t.push_back(separator(classify));
-    t.push_back(help(at(classify, "&Help"), "\\UNSUPERVISED_CLASSIFY_HELP.TXT", "Classify Vectors Help"));
+    t.push_back(
+        help(at(classify, "&Help"), "\\UNSUPERVISED_CLASSIFY_HELP.TXT", "Classify Vectors Help"));
     t.push_back(separator(unsupervised));
-    t.push_back(help(at(unsupervised, "&Help"), "\\UNSUPERVISED_HELP.TXT", "Unsuperivsed Learning Help"));
+    t.push_back(
+        help(at(unsupervised, "&Help"), "\\UNSUPERVISED_HELP.TXT", "Unsuperivsed Learning Help"));
     t.push_back(separator(other));
     t.push_back(help(at(other, "&Help"), "\\OTHER_NET_HELP.TXT", "Other Neural Networks Help"));
 
-    t.push_back(help(at(helpMenu, "&System Requirment"), "\\REQIRMENT_HELP.TXT", "System Requirements Help"));
+    t.push_back(help(at(helpMenu, "&System Requirment"), "\\REQIRMENT_HELP.TXT",
+                     "System Requirements Help"));
     t.push_back(help(at(helpMenu, "&Terminology"), "\\HELP_TERMINOLOGY.TXT", "Terminology Help"));
     t.push_back(help(at(helpMenu, "&File Formats"), "\\HELP_FILE.TXT", "File Formats Help"));
-    t.push_back(help(at(helpMenu, "&Main Menu Choices"), "\\HELP_MAIN.TXT", "Main Menu Choices Help"));
-    t.push_back(help(at(helpMenu, "&Getting Started(Examples)"), "\\HELP_GETTING.TXT", "Getting Started Help"));
+    t.push_back(
+        help(at(helpMenu, "&Main Menu Choices"), "\\HELP_MAIN.TXT", "Main Menu Choices Help"));
+    t.push_back(help(at(helpMenu, "&Getting Started(Examples)"), "\\HELP_GETTING.TXT",
+                     "Getting Started Help"));
     t.push_back(help(at(helpMenu, "&FAQ"), "\\HELP_FREQUENTLY.TXT", "FAQ Help"));
     t.push_back(help(at(helpMenu, "&View Manual"), "\\HELP_VIEW.TXT", "View Manual"));
     t.push_back(separator(helpMenu));

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace tarnova {
@@ -12,26 +11,27 @@ namespace tarnova {
 struct Edition;
 
 enum class MenuCommand {
-    Submenu,                 // a submenu (listed only where it needs a setting, e.g. disabled)
+    Submenu,  // a submenu (listed only where it needs a setting, e.g. disabled)
     Separator,
     OpenDialog,              // target: the dialog's form name
     ChangeWorkingDirectory,  // the working-directory dialog, modeless
     ViewAsciiFile,
-    Help,                    // target: the help file
-    DirectoryListing,        // target: the listing file
+    Help,              // target: the help file
+    DirectoryListing,  // target: the listing file
     ClearMainForm,
     Exit,
     Contact,
     Authors,
     About,
-    Nothing,                 // an entry without an action (kept disabled)
+    Nothing,  // an entry without an action (kept disabled)
 };
 
 struct MenuEntry {
-    QStringList path;        // captions from the menu bar down; the entry's own last ("-" for a separator)
+    QStringList
+        path;  // captions from the menu bar down; the entry's own last ("-" for a separator)
     MenuCommand command = MenuCommand::Nothing;
-    QString target;          // form name or file name
-    QString title;           // text for the Title label; empty: the title is left alone
+    QString target;  // form name or file name
+    QString title;   // text for the Title label; empty: the title is left alone
     bool disabled = false;
     bool maximized = false;  // the dialog opens maximized
 };

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace tarnova {
@@ -19,9 +18,12 @@ constexpr int kNetWidthMaximum = 40;
 
 int progressBarMaximum(ProgressKind kind, int maximum) {
     switch (kind) {
-    case ProgressKind::Iterations: return std::max(0, maximum);
-    case ProgressKind::Clusters: return std::max(0, maximum - 1);
-    case ProgressKind::NetWidth: return kNetWidthMaximum;
+        case ProgressKind::Iterations:
+            return std::max(0, maximum);
+        case ProgressKind::Clusters:
+            return std::max(0, maximum - 1);
+        case ProgressKind::NetWidth:
+            return kNetWidthMaximum;
     }
     return 0;
 }
@@ -29,24 +31,27 @@ int progressBarMaximum(ProgressKind kind, int maximum) {
 ProgressView progressView(ProgressKind kind, int maximum, int value, const QString& line) {
     ProgressView view;
     switch (kind) {
-    case ProgressKind::Iterations:
-        view.leftLabel = "Specified Iteration:   " + QString::number(maximum);
-        view.rightLabel = "Now is:  " + line;
-        view.bar = value - 1;
-        break;
-    case ProgressKind::Clusters:
-        if (value == -4) view.rightLabel = "Substracting the Global mapping......";
-        else if (value == -3) view.rightLabel = "Self Organization Mapping......";
-        else if (value == -2) view.rightLabel = "Getting Started......";
-        else {
-            view.rightLabel = "Specified:   " + QString::number(maximum) + " to " + "1" + ". " +
-                              " Now is : " + line;
-            view.bar = std::max(0, maximum - value);
-        }
-        break;
-    case ProgressKind::NetWidth:
-        if (value < -4 || value > -2) view.bar = std::max(0, kNetWidthMaximum - value);
-        break;
+        case ProgressKind::Iterations:
+            view.leftLabel = "Specified Iteration:   " + QString::number(maximum);
+            view.rightLabel = "Now is:  " + line;
+            view.bar = value - 1;
+            break;
+        case ProgressKind::Clusters:
+            if (value == -4)
+                view.rightLabel = "Substracting the Global mapping......";
+            else if (value == -3)
+                view.rightLabel = "Self Organization Mapping......";
+            else if (value == -2)
+                view.rightLabel = "Getting Started......";
+            else {
+                view.rightLabel = "Specified:   " + QString::number(maximum) + " to " + "1" + ". " +
+                                  " Now is : " + line;
+                view.bar = std::max(0, maximum - value);
+            }
+            break;
+        case ProgressKind::NetWidth:
+            if (value < -4 || value > -2) view.bar = std::max(0, kNetWidthMaximum - value);
+            break;
     }
     // A bar cannot show a value outside its range; clamp rather than reset it.
     if (view.bar) view.bar = std::clamp(*view.bar, 0, progressBarMaximum(kind, maximum));
@@ -111,8 +116,10 @@ QString ProgressWindow::labelText() const { return right_ ? right_->text() : QSt
 QString ProgressWindow::leftLabelText() const { return left_ ? left_->text() : QString(); }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
-    if (finished_) event->accept();
-    else event->ignore();
+    if (finished_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace tarnova

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <optional>
 
 class QLabel;
@@ -40,7 +39,7 @@ int progressBarMaximum(ProgressKind kind, int maximum);
 
 class ProgressWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     ProgressWindow(ProgressKind kind, int maximum, QWidget* parent);
 
     void showValue(int value, const QString& line);
@@ -50,14 +49,14 @@ public:
     void finish();
 
     int barValue() const;
-    QString labelText() const;       // the right (or only) label
-    QString leftLabelText() const;   // ProgressForm only
+    QString labelText() const;      // the right (or only) label
+    QString leftLabelText() const;  // ProgressForm only
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override {}
 
-private:
+  private:
     ProgressKind kind_;
     int maximum_;
     bool finished_ = false;

@@ -1,7 +1,6 @@
 #include "frontend/shell/results.h"
 
 #include <QFile>
-
 #include <system_error>
 
 #include "common/platform.h"
@@ -34,8 +33,10 @@ Status writeWorkingDirectory(const fs::path& folder) {
     fs::path file = scratchPath(kWorkingDirectoryFile);
     QFile out(toText(file));
     QByteArray content = toText(folder).toLocal8Bit() + "\n";
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
-        return Error{"Cannot write " + file.string() + ": " + out.errorString().toStdString() + "."};
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(content) != content.size())
+        return Error{"Cannot write " + file.string() + ": " + out.errorString().toStdString() +
+                     "."};
     return success();
 }
 

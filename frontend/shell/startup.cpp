@@ -33,7 +33,8 @@ ScratchState readScratchState() {
     return ScratchState::Waiting;
 }
 
-Startup::Startup(Main& main, StartupOptions options) : QObject(&main), main_(main), options_(options) {
+Startup::Startup(Main& main, StartupOptions options)
+    : QObject(&main), main_(main), options_(options) {
     splashTimer_ = new QTimer(this);
     splashTimer_->setObjectName("Timerforsplash");
     splashTimer_->setSingleShot(true);
@@ -92,9 +93,12 @@ void Startup::firstTick() {
 void Startup::poll() {
     const bool toolEnded = mkscratch_->state() == QProcess::NotRunning;
     switch (readScratchState()) {
-    case ScratchState::Ready: return end(Ending::Ready);
-    case ScratchState::Failed: return end(Ending::ErrorFlag);
-    case ScratchState::Waiting: break;
+        case ScratchState::Ready:
+            return end(Ending::Ready);
+        case ScratchState::Failed:
+            return end(Ending::ErrorFlag);
+        case ScratchState::Waiting:
+            break;
     }
     if (toolEnded && mkscratchStarted_) return end(Ending::ToolEnded);
     if (QDateTime::currentMSecsSinceEpoch() >= deadline_) return end(Ending::TimedOut);
@@ -105,15 +109,18 @@ void Startup::end(Ending ending) {
     deadline_ = 0;
     if (ending == Ending::ErrorFlag) inform(nullptr, "Error creating flag file");
     if (ending == Ending::TimedOut || ending == Ending::ToolEnded) {
-        QString output = mkscratch_ ? QString::fromLocal8Bit(mkscratch_->readAll()).trimmed() : QString();
+        QString output =
+            mkscratch_ ? QString::fromLocal8Bit(mkscratch_->readAll()).trimmed() : QString();
         QString why = ending == Ending::TimedOut
-                          ? QString("mkscratch did not report within %1 seconds.").arg(options_.timeoutMs / 1000.0)
+                          ? QString("mkscratch did not report within %1 seconds.")
+                                .arg(options_.timeoutMs / 1000.0)
                           : QString("mkscratch ended without reporting.");
-        inform(nullptr, "The scratch directory " + toText(scratchDirectory()) +
-                            " could not be prepared: " + why +
-                            "\n\nThe tools need this folder. Check that it can be created, or set "
-                            "TARNOVA_SCRATCH to a folder you can write, and start the program again." +
-                            (output.isEmpty() ? QString() : "\n\nmkscratch said:\n" + output));
+        inform(nullptr,
+               "The scratch directory " + toText(scratchDirectory()) +
+                   " could not be prepared: " + why +
+                   "\n\nThe tools need this folder. Check that it can be created, or set "
+                   "TARNOVA_SCRATCH to a folder you can write, and start the program again." +
+                   (output.isEmpty() ? QString() : "\n\nmkscratch said:\n" + output));
     }
     if (splash_) {
         splash_->close();

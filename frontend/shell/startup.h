@@ -30,7 +30,7 @@ struct StartupOptions {
 
 class Startup : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Ending { Ready, ErrorFlag, TimedOut, ToolEnded };
 
     Startup(Main& main, StartupOptions options = {});
@@ -41,11 +41,11 @@ public:
     void begin();
     SplashWindow* splash() const;
 
-signals:
+  signals:
     // The wait is over and the working-directory dialog is shown.
     void waitEnded(tarnova::Startup::Ending ending);
 
-private:
+  private:
     void firstTick();
     void poll();
     void end(Ending ending);

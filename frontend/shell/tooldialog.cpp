@@ -27,7 +27,8 @@ bool ToolDialog::startRun(ToolRunSpec spec) {
 
 QPushButton* ToolDialog::helpButton(const QString& file) {
     QPushButton* help = button("Help");
-    connect(help, &QPushButton::clicked, this, [this, file] { main_.showResultsFile(helpFile(file)); });
+    connect(help, &QPushButton::clicked, this,
+            [this, file] { main_.showResultsFile(helpFile(file)); });
     return help;
 }
 

@@ -30,7 +30,7 @@ namespace tarnova {
 
 class ToolDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ToolDialog(Main& main, const QString& formName, const QString& caption);
 
     Main& mainWindow() { return main_; }
@@ -44,7 +44,7 @@ public:
     // dialogs accept only a file chosen this way.
     QString chosenWithBrowse(const QLineEdit* box) const { return chosen_.value(box); }
 
-protected:
+  protected:
     // "Help": the results pane is made visible and the file loaded; the title stays.
     QPushButton* helpButton(const QString& helpFile);
     // "Browse": an open-file dialog with `filter` ("Text File(*.txt)|*.txt|..."),
@@ -58,7 +58,7 @@ protected:
     // A button in the dialogs' style (Times New Roman 9.75 bold).
     static QPushButton* button(const QString& caption);
 
-private:
+  private:
     Main& main_;
     DialogControls controls_;
     ToolRun run_;

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-
 #include <system_error>
 
 #include "common/flagfile.h"
@@ -105,7 +104,9 @@ void ToolRun::releaseProcess() {
 
 ToolRun* ToolRun::active() { return activeRun; }
 
-bool ToolRun::toolIsRunning() const { return process_ && process_->state() != QProcess::NotRunning; }
+bool ToolRun::toolIsRunning() const {
+    return process_ && process_->state() != QProcess::NotRunning;
+}
 
 qint64 ToolRun::processId() const { return process_ ? process_->processId() : 0; }
 
@@ -153,7 +154,8 @@ bool ToolRun::prepare(const ToolRunSpec& spec) {
     }
     if (spec_.job) {
         if (auto refusal = spec_.job->refusal()) return invalid(*refusal);
-        if (auto written = spec_.job->writeTo(scratchPath(spec_.jobFileName.toStdString())); !written)
+        if (auto written = spec_.job->writeTo(scratchPath(spec_.jobFileName.toStdString()));
+            !written)
             return invalid(QString::fromStdString(written.error()));
     }
     if (spec_.initialFlag && !writeFlagText(spec_.initialFlag->toStdString()))
@@ -177,7 +179,8 @@ bool ToolRun::launch() {
         process_->setStandardOutputFile(toText(scratchPath(kOutputLog)));
         process_->setStandardErrorFile(toText(scratchPath(kErrorLog)));
         connect(process_, &QProcess::finished, this, [this] {
-            if (waiting_ && spec_.wait != WaitKind::External) QTimer::singleShot(0, this, &ToolRun::poll);
+            if (waiting_ && spec_.wait != WaitKind::External)
+                QTimer::singleShot(0, this, &ToolRun::poll);
         });
         process_->start(toText(program), QStringList());
         started = process_->waitForStarted();
@@ -197,20 +200,23 @@ void ToolRun::beginWait() {
     waiting_ = true;
     firstTick_ = true;
     switch (spec_.wait) {
-    case WaitKind::Blocking:
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        overrideCursor_ = true;
-        timer_->start(spec_.intervalMs);
-        break;
-    case WaitKind::Responsive:
-    case WaitKind::PerTick: timer_->start(spec_.intervalMs); break;
-    case WaitKind::ProgressWindow:
-        progress_ = new ProgressWindow(spec_.progress, spec_.progressMaximum, dialog_);
-        progress_->setAttribute(Qt::WA_DeleteOnClose);
-        progress_->open();
-        timer_->start(kProgressTickMs);
-        break;
-    case WaitKind::External: break;
+        case WaitKind::Blocking:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            overrideCursor_ = true;
+            timer_->start(spec_.intervalMs);
+            break;
+        case WaitKind::Responsive:
+        case WaitKind::PerTick:
+            timer_->start(spec_.intervalMs);
+            break;
+        case WaitKind::ProgressWindow:
+            progress_ = new ProgressWindow(spec_.progress, spec_.progressMaximum, dialog_);
+            progress_->setAttribute(Qt::WA_DeleteOnClose);
+            progress_->open();
+            timer_->start(kProgressTickMs);
+            break;
+        case WaitKind::External:
+            break;
     }
 }
 
@@ -224,9 +230,9 @@ void ToolRun::poll() {
         firstTick_ = false;
         // After the first tick, blocking and responsive waits and the countdown
         // windows keep reading within the tick; the others read once per tick.
-        const bool keepsReading = spec_.wait == WaitKind::Blocking || spec_.wait == WaitKind::Responsive ||
-                                  (spec_.wait == WaitKind::ProgressWindow &&
-                                   spec_.progress != ProgressKind::Iterations);
+        const bool keepsReading =
+            spec_.wait == WaitKind::Blocking || spec_.wait == WaitKind::Responsive ||
+            (spec_.wait == WaitKind::ProgressWindow && spec_.progress != ProgressKind::Iterations);
         if (keepsReading) timer_->setInterval(kLoopReadMs);
     }
     if (step.outcome == FlagWatch::Outcome::Progress) {
@@ -244,11 +250,18 @@ void ToolRun::concludeExternalWait(int value) {
 
 void ToolRun::conclude(const FlagWatch::Step& step) {
     switch (step.outcome) {
-    case FlagWatch::Outcome::Ended: finishRun(step.value); break;
-    case FlagWatch::Outcome::Refused: refuse(step.value); break;
-    case FlagWatch::Outcome::StoppedWithoutEnd: reportStopped(); break;
-    case FlagWatch::Outcome::Waiting:
-    case FlagWatch::Outcome::Progress: break;
+        case FlagWatch::Outcome::Ended:
+            finishRun(step.value);
+            break;
+        case FlagWatch::Outcome::Refused:
+            refuse(step.value);
+            break;
+        case FlagWatch::Outcome::StoppedWithoutEnd:
+            reportStopped();
+            break;
+        case FlagWatch::Outcome::Waiting:
+        case FlagWatch::Outcome::Progress:
+            break;
     }
 }
 
@@ -309,8 +322,8 @@ void ToolRun::reportStopped() {
     if (progress_) progress_->finish();
     if (!stoppedOnPurpose_) {
         QString errors = toolErrors();
-        inform(dialog_, programName(spec_.program) + " stopped without finishing (" + describeExit() +
-                            "); its results are incomplete.\n\n" +
+        inform(dialog_, programName(spec_.program) + " stopped without finishing (" +
+                            describeExit() + "); its results are incomplete.\n\n" +
                             (errors.isEmpty() ? QString("It wrote no error output.")
                                               : "Its error output:\n" + errors));
     }

@@ -37,8 +37,8 @@
 //     spec.program = "netscore";
 //     spec.deleteJobFile = true;
 //     spec.check = [this] {
-//         if (testing->text().isEmpty()) return QString("You must Select the Data File you want to test!");
-//         return QString();
+//         if (testing->text().isEmpty()) return QString("You must Select the Data File you want to
+//         test!"); return QString();
 //     };
 //     spec.job = JobText().path(testing->text().trimmed()).path(weights->text().trimmed());
 //     spec.confirmation = "Are you sure you want to start ?";
@@ -56,7 +56,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -102,7 +101,8 @@ struct Refusal {
 struct EndOfRun {
     // 1. timer stopped, pointer normal, progress window closed (always).
     // 2. status panel 2: prefix followed by the data file's path.
-    QString statusPrefix;  // "Training Data is:  ", "Testing Data is:  ", "The Data is:  ", "Flat Data is:  "
+    QString statusPrefix;  // "Training Data is:  ", "Testing Data is:  ", "The Data is:  ", "Flat
+                           // Data is:  "
     QString dataPath;
     // 3. main window and results pane visible, "Exit" shown, "Show Graph" as given.
     bool showMainWindow = true;
@@ -134,8 +134,9 @@ enum class DialogState { Ready, Running, Finished };
 // ready "Cancel", running and finished "Close" (the edition that keeps "Cancel"
 // never changes it).
 class DialogControls {
-public:
-    void addInputs(std::initializer_list<QWidget*> widgets);  // input boxes, Browse, Help, Start, a frame
+  public:
+    void addInputs(
+        std::initializer_list<QWidget*> widgets);  // input boxes, Browse, Help, Start, a frame
     void setCancelButton(QPushButton* button);
     void setState(DialogState state);
     DialogState state() const { return state_; }
@@ -147,7 +148,7 @@ public:
     // from this dialog) also empties the results pane and the title; closes `dialog`.
     void cancel(Main& main, QWidget* dialog) const;
 
-private:
+  private:
     std::vector<QPointer<QWidget>> inputs_;
     QPointer<QPushButton> cancel_;
     DialogState state_ = DialogState::Ready;
@@ -155,23 +156,23 @@ private:
 };
 
 struct ToolRunSpec {
-    QString program;                 // "mlptrain" (or "\mlptrain.exe")
+    QString program;  // "mlptrain" (or "\mlptrain.exe")
     bool deleteFlagFirst = true;
     bool deleteJobFile = false;
     std::function<QString()> check;  // the first failing field's message; empty when all is well
     std::optional<JobText> job;      // nothing: the job file is left as it is
     QString jobFileName = "temp.txt";
     std::optional<QString> initialFlag;  // written into the flag file before the start
-    QString confirmation;            // empty: no question
+    QString confirmation;                // empty: no question
     bool hideMainButtons = true;
     bool hideResultsPane = false;
-    bool hourglass = false;          // the main window's pointer during the wait
+    bool hourglass = false;  // the main window's pointer during the wait
     WaitKind wait = WaitKind::Blocking;
     int intervalMs = 100;
     EndValue end = EndValue::equals(-1);
     std::vector<Refusal> refusals;
     ProgressKind progress = ProgressKind::Iterations;  // for WaitKind::ProgressWindow
-    int progressMaximum = 0;         // requested iterations, or K
+    int progressMaximum = 0;                           // requested iterations, or K
     EndOfRun atEnd;
     DialogControls* controls = nullptr;  // put into running/finished/ready states
 };
@@ -188,7 +189,7 @@ enum class RunOutcome {
 
 class ToolRun : public QObject {
     Q_OBJECT
-public:
+  public:
     // `dialog` owns the run and parents its messages and progress window.
     ToolRun(Main& main, QWidget* dialog);
     // A tool still running is left running (and its process object with it).
@@ -215,11 +216,11 @@ public:
 
     ProgressWindow* progressWindow() const { return progress_; }
 
-signals:
+  signals:
     void progress(int value, const QString& line);
     void done(tarnova::RunOutcome outcome, int value);
 
-private:
+  private:
     bool prepare(const ToolRunSpec& spec);
     bool launch();
     void beginWait();

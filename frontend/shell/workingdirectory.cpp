@@ -98,7 +98,7 @@ void WorkingDirectoryDialog::fillFolderList() {
     // The folder's ancestors from the top, the folder itself, then its subfolders,
     // indented like a tree; activating an entry moves there.
     QStringList chain;
-    for (QDir d(folder_);; ) {
+    for (QDir d(folder_);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp()) break;
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <filesystem>
 
 class QComboBox;
@@ -18,7 +17,7 @@ class Main;
 
 class WorkingDirectoryDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit WorkingDirectoryDialog(Main& main);
 
     QString folder() const { return folder_; }
@@ -29,7 +28,7 @@ public:
     void newFolder();
     void accept() override;
 
-private:
+  private:
     void fillFolderList();
     QString driveOf(const QString& folder) const;
 
@@ -42,12 +41,12 @@ private:
 
 class NewFolderDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     NewFolderDialog(WorkingDirectoryDialog& owner, const QString& currentFolder);
     void setName(const QString& name);
     void accept() override;
 
-private:
+  private:
     WorkingDirectoryDialog& owner_;
     QString folder_;
     QLineEdit* name_ = nullptr;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 #include <memory>
 
@@ -42,7 +41,9 @@ struct Folders {
     ~Folders() { ::unsetenv("TARNOVA_SCRATCH"); }
     QString inScratch(const QString& name) const { return scratch + "/" + name; }
     QString inWork(const QString& name) const { return work + "/" + name; }
-    void chooseWorkingDirectory() const { writeFile(inScratch("wkdir.txt"), work.toLocal8Bit() + "\n"); }
+    void chooseWorkingDirectory() const {
+        writeFile(inScratch("wkdir.txt"), work.toLocal8Bit() + "\n");
+    }
 };
 
 // Answers every modal question and remembers the messages shown.
@@ -63,7 +64,9 @@ struct RecordedPrompts {
             questions << question;
             return answer;
         };
-        prompts().openFile = [this](QWidget*, const QString&, const QString&) { return fileToOpen; };
+        prompts().openFile = [this](QWidget*, const QString&, const QString&) {
+            return fileToOpen;
+        };
         prompts().saveFile = prompts().openFile;
     }
     ~RecordedPrompts() { restoreDefaultPrompts(); }

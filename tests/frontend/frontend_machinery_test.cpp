@@ -1,12 +1,16 @@
 // The launch machinery: job-file forms, the flag watch, progress windows, result
 // copies, and whole runs of a stand-in tool that ends well, crashes, quits without
 // its end value or hangs.
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 
 #include "fixture.h"
 #include "frontend/shell/edition.h"
@@ -17,11 +21,6 @@
 #include "frontend/shell/results.h"
 #include "frontend/shell/tooldialog.h"
 #include "frontend/shell/toolrun.h"
-
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <csignal>
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -71,7 +70,7 @@ JobText command(const QString& word, std::initializer_list<int> numbers = {}) {
 
 class MachineryTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { qRegisterMetaType<tarnova::RunOutcome>(); }
 
     void jobFileFormsAreWrittenByteForByte_data();
@@ -108,9 +107,12 @@ private slots:
 void MachineryTest::jobFileFormsAreWrittenByteForByte_data() {
     QTest::addColumn<int>("layout");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("display: path and integers") << 0 << QByteArray("/d/train.tra\r\n 4 \r\n 3 \r\n-2 \r\n");
-    QTest::newRow("quoted: path and integers") << 1 << QByteArray("\"/d/train.tra\"\r\n4\r\n-2\r\n");
-    QTest::newRow("split ratios 70 and 100 per cent") << 2 << QByteArray(" .7 \r\n 1 \r\n .05 \r\n");
+    QTest::newRow("display: path and integers")
+        << 0 << QByteArray("/d/train.tra\r\n 4 \r\n 3 \r\n-2 \r\n");
+    QTest::newRow("quoted: path and integers")
+        << 1 << QByteArray("\"/d/train.tra\"\r\n4\r\n-2\r\n");
+    QTest::newRow("split ratios 70 and 100 per cent")
+        << 2 << QByteArray(" .7 \r\n 1 \r\n .05 \r\n");
     QTest::newRow("text as typed, blanks kept") << 3 << QByteArray(" /d/a.txt \r\n30\r\n1 3 5\r\n");
     QTest::newRow("quoted path, display numbers") << 4 << QByteArray("\"/d/x.tra\"\r\n 2 \r\n");
 }
@@ -121,11 +123,21 @@ void MachineryTest::jobFileFormsAreWrittenByteForByte() {
     JobText job;
     JobText quoted(JobForm::Quoted);
     switch (layout) {
-    case 0: job.path("/d/train.tra").integer(4).integer(3).integer(-2); break;
-    case 1: job = quoted.path("/d/train.tra").integer(4).integer(-2); break;
-    case 2: job.single(70 / 100.0f).single(100 / 100.0f).single(5 / 100.0f); break;
-    case 3: job.path(" /d/a.txt ").text("30").text("1 3 5"); break;
-    case 4: job.path("/d/x.tra", JobForm::Quoted).integer(2); break;
+        case 0:
+            job.path("/d/train.tra").integer(4).integer(3).integer(-2);
+            break;
+        case 1:
+            job = quoted.path("/d/train.tra").integer(4).integer(-2);
+            break;
+        case 2:
+            job.single(70 / 100.0f).single(100 / 100.0f).single(5 / 100.0f);
+            break;
+        case 3:
+            job.path(" /d/a.txt ").text("30").text("1 3 5");
+            break;
+        case 4:
+            job.path("/d/x.tra", JobForm::Quoted).integer(2);
+            break;
     }
     QCOMPARE(job.bytes(), expected);
     Folders folders;
@@ -150,11 +162,13 @@ void MachineryTest::fileFiltersBecomeQtFilters_data() {
     QTest::addColumn<QString>("pairs");
     QTest::addColumn<QString>("filter");
     QTest::newRow("view ASCII file")
-        << "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|Testing Files (*.tes)|*.tes|All Files (*.*)|*.*"
+        << "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|Testing Files (*.tes)|*.tes|All "
+           "Files (*.*)|*.*"
         << "Text Files (*.txt);;Training Files (*.tra);;Testing Files (*.tes);;All Files (*)";
     QTest::newRow("no blank before the pattern") << "Weights File(*.wts)|*.wts|All Files(*.*)|*.*"
-                                                << "Weights File (*.wts);;All Files (*)";
-    QTest::newRow("description without pattern") << "All Files|*.*" << "All Files (*)";
+                                                 << "Weights File (*.wts);;All Files (*)";
+    QTest::newRow("description without pattern") << "All Files|*.*"
+                                                 << "All Files (*)";
 }
 
 void MachineryTest::fileFiltersBecomeQtFilters() {
@@ -207,8 +221,10 @@ void MachineryTest::flagWatchDecidesEachReading_data() {
     QTest::newRow("functional link end -3") << -3 << false << true << -3 << false << int(O::Ended);
     QTest::newRow("-1 is no end for -3") << -3 << false << true << -1 << false << int(O::Progress);
     QTest::newRow("refusal -10") << -1 << false << true << -10 << false << int(O::Refused);
-    QTest::newRow("ended with progress only") << -1 << false << true << 5 << true << int(O::StoppedWithoutEnd);
-    QTest::newRow("ended with nothing") << -1 << false << false << 0 << true << int(O::StoppedWithoutEnd);
+    QTest::newRow("ended with progress only")
+        << -1 << false << true << 5 << true << int(O::StoppedWithoutEnd);
+    QTest::newRow("ended with nothing")
+        << -1 << false << false << 0 << true << int(O::StoppedWithoutEnd);
     QTest::newRow("histogram: 1 is its own") << 1 << true << true << 1 << false << int(O::Progress);
     QTest::newRow("histogram: 0 ends") << 1 << true << true << 0 << false << int(O::Ended);
 }
@@ -230,15 +246,17 @@ void MachineryTest::progressWindowsShowValuesAsTheirTablesSay_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("value");
-    QTest::addColumn<int>("bar");     // -1: unchanged
+    QTest::addColumn<int>("bar");        // -1: unchanged
     QTest::addColumn<QString>("label");  // empty: unchanged
     const int it = int(ProgressKind::Iterations), pln = int(ProgressKind::Clusters),
               width = int(ProgressKind::NetWidth);
     QTest::newRow("first iteration") << it << 20 << 1 << 0 << "Now is:  1";
     QTest::newRow("iteration 20 of 20") << it << 20 << 20 << 19 << "Now is:  20";
     QTest::newRow("PLN countdown") << pln << 10 << 7 << 3 << "Specified:   10 to 1.  Now is : 7";
-    QTest::newRow("PLN count above K") << pln << 10 << 12 << 0 << "Specified:   10 to 1.  Now is : 12";
-    QTest::newRow("PLN stage -4") << pln << 10 << -4 << -1 << "Substracting the Global mapping......";
+    QTest::newRow("PLN count above K")
+        << pln << 10 << 12 << 0 << "Specified:   10 to 1.  Now is : 12";
+    QTest::newRow("PLN stage -4") << pln << 10 << -4 << -1
+                                  << "Substracting the Global mapping......";
     QTest::newRow("PLN stage -3") << pln << 10 << -3 << -1 << "Self Organization Mapping......";
     QTest::newRow("PLN stage -2") << pln << 10 << -2 << -1 << "Getting Started......";
     QTest::newRow("netwidth countdown") << width << 0 << 30 << 10 << "";
@@ -317,7 +335,8 @@ void MachineryTest::runEndsOnTheEndValueAndCopiesResults() {
     spec.atEnd.graph = GraphButton::ShownDisabled;
     spec.atEnd.report = "result.txt";
     spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}, {"result.wts", "\\resultmlptrain.wts"}};
+    spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"},
+                         {"result.wts", "\\resultmlptrain.wts"}};
     QVERIFY(d.run.start(spec));
     QCOMPARE(answers.titles.value(0), QString("Conformation"));
     QCOMPARE(answers.questions, QStringList{"Are you sure you want to start ?"});
@@ -370,12 +389,18 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<int>("wait");
-    QTest::newRow("crashes, blocking wait") << "crash" << "it crashed" << "the weights file is damaged"
-                                            << int(WaitKind::Blocking);
+    QTest::newRow("crashes, blocking wait")
+        << "crash"
+        << "it crashed"
+        << "the weights file is damaged" << int(WaitKind::Blocking);
     QTest::newRow("exits with status 2, per-tick wait")
-        << "quit" << "exit status 2" << "cannot open the pattern file /nowhere/data.tra" << int(WaitKind::PerTick);
+        << "quit"
+        << "exit status 2"
+        << "cannot open the pattern file /nowhere/data.tra" << int(WaitKind::PerTick);
     QTest::newRow("quits under a progress window")
-        << "quit" << "exit status 2" << "cannot open the pattern file" << int(WaitKind::ProgressWindow);
+        << "quit"
+        << "exit status 2"
+        << "cannot open the pattern file" << int(WaitKind::ProgressWindow);
 }
 
 void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
@@ -398,7 +423,8 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
     QCOMPARE(answers.messages.size(), 1);
     const QString message = answers.messages[0];
-    QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"), qPrintable(message));
+    QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"),
+             qPrintable(message));
     QVERIFY2(message.contains(errorText), qPrintable(message));
     QCOMPARE(d.controls.state(), DialogState::Ready);  // as before Start
     QCOMPARE(d.cancel->text(), QString("Cancel"));
@@ -506,7 +532,8 @@ void MachineryTest::progressWindowFollowsTheToolAndClosesOnEnd() {
     spec.atEnd.graph = GraphButton::ShownEnabled;
     spec.atEnd.report = "result.txt";
     spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"}, {"result.txt", "\\resultmlptrain.txt"}};
+    spec.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
+                         {"result.txt", "\\resultmlptrain.txt"}};
     QList<int> seen;
     connect(&d.run, &ToolRun::progress, this, [&seen](int v) { seen << v; });
     QSignalSpy done(&d.run, &ToolRun::done);
@@ -522,7 +549,8 @@ void MachineryTest::progressWindowFollowsTheToolAndClosesOnEnd() {
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
     QTRY_VERIFY(!window);  // closed and gone
     QCOMPARE(d.main.statusPanelTexts().value(1), QString("Training Data is:  /d/train.tra"));
-    QVERIFY(d.main.showGraphButton()->isVisibleTo(&d.main) && d.main.showGraphButton()->isEnabled());
+    QVERIFY(d.main.showGraphButton()->isVisibleTo(&d.main) &&
+            d.main.showGraphButton()->isEnabled());
     QCOMPARE(readFile(folders.inWork("resultmlptrain.wts")), QByteArray("stub weights\n"));
     QVERIFY(!QFile::exists(folders.inScratch("flag.txt")));
 }
@@ -627,7 +655,8 @@ void MachineryTest::realToolsRunThroughTheMachinery() {
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
     QVERIFY2(main.resultsText().contains("1000"), qPrintable(main.resultsText()));
-    QCOMPARE(readFile(folders.inWork("resultcount.txt")), readFile(folders.inScratch("result.txt")));
+    QCOMPARE(readFile(folders.inWork("resultcount.txt")),
+             readFile(folders.inScratch("result.txt")));
 
     // Training: the progress window follows the iterations.
     ToolRunSpec train;
@@ -641,13 +670,15 @@ void MachineryTest::realToolsRunThroughTheMachinery() {
     train.atEnd.graph = GraphButton::ShownEnabled;
     train.atEnd.report = "result.txt";
     train.atEnd.deleteFlag = true;
-    train.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"}, {"result.txt", "\\resultmlptrain.txt"}};
+    train.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
+                          {"result.txt", "\\resultmlptrain.txt"}};
     QVERIFY(run.start(train));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 60000);
     QCOMPARE(done.at(1).at(0).value<RunOutcome>(), RunOutcome::Ended);
     QVERIFY(answers.messages.isEmpty());
     QVERIFY(readFile(folders.inWork("resultmlptrain.wts")).startsWith("regression.tra"));
-    QCOMPARE(readFile(folders.inWork("resultmlptrain.txt")), readFile(folders.inScratch("result.txt")));
+    QCOMPARE(readFile(folders.inWork("resultmlptrain.txt")),
+             readFile(folders.inScratch("result.txt")));
     QVERIFY(main.showGraphButton()->isEnabled());
     setFrontendProgramFolder({});
 }
@@ -655,7 +686,7 @@ void MachineryTest::realToolsRunThroughTheMachinery() {
 namespace {
 // The smallest tool dialog: one file box with Browse, Help, and Cancel.
 class OneFileDialog : public ToolDialog {
-public:
+  public:
     explicit OneFileDialog(Main& main) : ToolDialog(main, "FormForTest", "Test") {
         box = new QLineEdit(this);
         browse = browseButton(box, "Text File(*.txt)|*.txt|All Files(*.*)|*.*");

@@ -141,20 +141,32 @@ struct HelpCommand {
 const HelpCommand kHelpCommands[] = {
     {"&Utilities/&Utilities and Tools/&Help", "UTILITY_HELP.TXT", "Utilities Help"},
     {"&Data Pre-Processing/&Data Compression/&Help", "DATA_DATA_HELP.TXT", "KLT Help"},
-    {"&Data Pre-Processing/&Feature Selection/&Help", "DATA_FEATURE_HELP.TXT", "Feature Selection Help"},
+    {"&Data Pre-Processing/&Feature Selection/&Help", "DATA_FEATURE_HELP.TXT",
+     "Feature Selection Help"},
     {"&Data Pre-Processing/&Help", "DATA_HELP.TXT", "Data Pre-Processing Help"},
-    {"&MultiLayer Perceptron Nets/&NetWork Size/&Help", "MULTILAYER_SIZING_HELP.TXT", "Determing Network Size Help"},
-    {"&MultiLayer Perceptron Nets/&MLP Training/&Help", "MULTILAYER_FAST_HELP.TXT", "OWO-HWO Training Help"},
-    {"&MultiLayer Perceptron Nets/&Pruning Trained MLP/&Help", "MULTILAYER_PRUNING_HELP.TXT", "MLP Pruning Help"},
+    {"&MultiLayer Perceptron Nets/&NetWork Size/&Help", "MULTILAYER_SIZING_HELP.TXT",
+     "Determing Network Size Help"},
+    {"&MultiLayer Perceptron Nets/&MLP Training/&Help", "MULTILAYER_FAST_HELP.TXT",
+     "OWO-HWO Training Help"},
+    {"&MultiLayer Perceptron Nets/&Pruning Trained MLP/&Help", "MULTILAYER_PRUNING_HELP.TXT",
+     "MLP Pruning Help"},
     {"&MultiLayer Perceptron Nets/&Automated MLP Design/&Help", "MULTILAYER_AUTO_HELP.TXT", ""},
-    {"&MultiLayer Perceptron Nets/&Fast testing algorithm/&Help", "MULTILAYER_TEST.TXT", "MLP Fast Testing Algorithm Help"},
-    {"&MultiLayer Perceptron Nets/&Process Data/&Help", "MULTILAYER_PROCESS_HELP.TXT", "Data Processing using Trained MLP Help"},
-    {"&Other Neural Nets/&Functional Link Nets/&Help", "FUNCTIONAL_HELP.TXT", "Functional Link Network Help"},
-    {"&Other Neural Nets/&Piecewise Linear Network/&Help", "PLN_HELP.TXT", "Piecewise Linear Network Help"},
-    {"&Other Neural Nets/&Unsupervised Learning/&Conventional Clustering/&Help", "UNSUPERVISED_CONVENTIONAL_HELP.TXT", "K - Mean Help"},
-    {"&Other Neural Nets/&Unsupervised Learning/&Self-Organizing Map/&Help", "UNSUPERVISED_SELF_HELP.TXT", "Self Organizing Map Clustering Help"},
-    {"&Other Neural Nets/&Unsupervised Learning/&Classify Vectors/&Help", "UNSUPERVISED_CLASSIFY_HELP.TXT", "Classify Vectors Help"},
-    {"&Other Neural Nets/&Unsupervised Learning/&Help", "UNSUPERVISED_HELP.TXT", "Unsuperivsed Learning Help"},
+    {"&MultiLayer Perceptron Nets/&Fast testing algorithm/&Help", "MULTILAYER_TEST.TXT",
+     "MLP Fast Testing Algorithm Help"},
+    {"&MultiLayer Perceptron Nets/&Process Data/&Help", "MULTILAYER_PROCESS_HELP.TXT",
+     "Data Processing using Trained MLP Help"},
+    {"&Other Neural Nets/&Functional Link Nets/&Help", "FUNCTIONAL_HELP.TXT",
+     "Functional Link Network Help"},
+    {"&Other Neural Nets/&Piecewise Linear Network/&Help", "PLN_HELP.TXT",
+     "Piecewise Linear Network Help"},
+    {"&Other Neural Nets/&Unsupervised Learning/&Conventional Clustering/&Help",
+     "UNSUPERVISED_CONVENTIONAL_HELP.TXT", "K - Mean Help"},
+    {"&Other Neural Nets/&Unsupervised Learning/&Self-Organizing Map/&Help",
+     "UNSUPERVISED_SELF_HELP.TXT", "Self Organizing Map Clustering Help"},
+    {"&Other Neural Nets/&Unsupervised Learning/&Classify Vectors/&Help",
+     "UNSUPERVISED_CLASSIFY_HELP.TXT", "Classify Vectors Help"},
+    {"&Other Neural Nets/&Unsupervised Learning/&Help", "UNSUPERVISED_HELP.TXT",
+     "Unsuperivsed Learning Help"},
     {"&Other Neural Nets/&Help", "OTHER_NET_HELP.TXT", "Other Neural Networks Help"},
     {"&Help/&System Requirment", "REQIRMENT_HELP.TXT", "System Requirements Help"},
     {"&Help/&Terminology", "HELP_TERMINOLOGY.TXT", "Terminology Help"},
@@ -193,7 +205,7 @@ WorkingDirectoryDialog* workingDirectoryDialog(Main& main) {
 
 class WindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         qRegisterMetaType<tarnova::Startup::Ending>();
         setFrontendProgramFolder(toPath(TARNOVA_BIN_DIR));
@@ -300,9 +312,11 @@ void WindowTest::controlsAndStatusBarAtStart() {
     const QStringList panels = main.statusPanelTexts();
     QCOMPARE(panels.size(), 4);
     QCOMPARE(panels.mid(0, 3), (QStringList{"Tarnova", "Training Data: ", "Working Directory: "}));
-    QCOMPARE(main.findChild<QLabel*>("Panel3")->toolTip(), QString("Shows the current working directory"));
+    QCOMPARE(main.findChild<QLabel*>("Panel3")->toolTip(),
+             QString("Shows the current working directory"));
     QVERIFY(!main.menuAction({"&MultiLayer Perceptron Nets", "&Automated MLP Design",
-                              "&Fully Automated MLP Design"})->isEnabled());
+                              "&Fully Automated MLP Design"})
+                 ->isEnabled());
 }
 
 void WindowTest::resizingFollowsTheLayoutRules() {
@@ -395,7 +409,8 @@ void WindowTest::missingMkscratchEndsWithTimeOut() {
     QCOMPARE(ended.at(0).at(0).value<Startup::Ending>(), Startup::Ending::TimedOut);
     QCOMPARE(answers.messages.size(), 2);
     QCOMPARE(answers.messages[0], QString("Cannot Locate the EXE file!"));
-    QVERIFY(answers.messages[1].contains("The scratch directory " + folders.scratch + " could not be prepared"));
+    QVERIFY(answers.messages[1].contains("The scratch directory " + folders.scratch +
+                                         " could not be prepared"));
     // The program stays usable: the window is up and the working directory can be chosen.
     QVERIFY(main.isVisible());
     QVERIFY(workingDirectoryDialog(main)->isVisible());
@@ -473,7 +488,8 @@ void WindowTest::registeredDialogIsShownAgainNotCreatedAgain() {
         return new QDialog(&m);
     });
     main.resultsPane()->setPlainText("old");
-    QAction* testing = main.menuAction({"&Other Neural Nets", "&Piecewise Linear Network", "&Testing"});
+    QAction* testing =
+        main.menuAction({"&Other Neural Nets", "&Piecewise Linear Network", "&Testing"});
     testing->trigger();
     QCOMPARE(main.title(), QString("Piecewise Linear Network Testing"));
     QCOMPARE(main.resultsText(), QString());
@@ -537,7 +553,8 @@ void WindowTest::brellinWindowFollowsItsEdition() {
     QCOMPARE(main.resultsText(), QString("kept"));
     main.menuAction({"&Utilities", "&Utilities and Tools", "&Directory Listing"})->trigger();
     QCOMPARE(main.resultsText(),
-             QString::fromLocal8Bit(readFile(QString(TARNOVA_BIN_DIR) + "/DIRECTORY.TXT")).replace("\r\n", "\n"));
+             QString::fromLocal8Bit(readFile(QString(TARNOVA_BIN_DIR) + "/DIRECTORY.TXT"))
+                 .replace("\r\n", "\n"));
     QCOMPARE(main.title(), QString("Neural Network Training Program"));
     QVERIFY(answers.messages.isEmpty());
 }
