@@ -37,8 +37,9 @@
 //     spec.program = "netscore";
 //     spec.deleteJobFile = true;
 //     spec.check = [this] {
-//         if (testing->text().isEmpty()) return QString("You must Select the Data File you want to
-//         test!"); return QString();
+//         return testing->text().isEmpty()
+//                    ? QString("You must Select the Data File you want to test!")
+//                    : QString();
 //     };
 //     spec.job = JobText().path(testing->text().trimmed()).path(weights->text().trimmed());
 //     spec.confirmation = "Are you sure you want to start ?";
@@ -101,8 +102,9 @@ struct Refusal {
 struct EndOfRun {
     // 1. timer stopped, pointer normal, progress window closed (always).
     // 2. status panel 2: prefix followed by the data file's path.
-    QString statusPrefix;  // "Training Data is:  ", "Testing Data is:  ", "The Data is:  ", "Flat
-                           // Data is:  "
+    // One of "Training Data is:  ", "Testing Data is:  ", "The Data is:  ",
+    // "Flat Data is:  ".
+    QString statusPrefix;
     QString dataPath;
     // 3. main window and results pane visible, "Exit" shown, "Show Graph" as given.
     bool showMainWindow = true;
