@@ -41,23 +41,27 @@ std::vector<int> keptColumns(int columns, const std::vector<int>& deleted) {
     return kept;
 }
 
-Expected<SelectionSummary> writeColumns(const std::filesystem::path& input, int columns,
-                                        const std::vector<int>& kept,
-                                        const std::filesystem::path& output) {
+Expected<DropSummary> dropColumns(const std::filesystem::path& input, int columns,
+                                  const std::vector<int>& deleted,
+                                  const std::filesystem::path& output) {
     if (auto room = roomForPattern(input, size_t(columns)); !room) return Error{room.error()};
     auto reader = PatternReader::open(input, size_t(columns), Conversion::Double);
     if (!reader) return Error{reader.error()};
     auto out = PatternOutput::create(output);
     if (!out) return Error{out.error()};
+    DropSummary summary;
+    summary.kept = keptColumns(columns, deleted);
     std::vector<double> pattern(static_cast<size_t>(columns));
     while (reader->next(pattern)) {
-        for (int column : kept) out->add(pattern[size_t(column - 1)]);
+        for (int column : summary.kept) out->add(pattern[size_t(column - 1)]);
         out->endPattern();
     }
     if (reader->failed()) return Error{reader->error()};
     if (reader->patternsRead() == 0) return noCompletePattern(*reader);
     if (auto done = out->commit(); !done) return Error{done.error()};
-    return SelectionSummary{reader->patternsRead(), reader->numbersLeftOver()};
+    summary.patterns = reader->patternsRead();
+    summary.leftOver = reader->numbersLeftOver();
+    return summary;
 }
 
 namespace {

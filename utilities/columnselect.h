@@ -16,16 +16,17 @@ Expected<std::vector<int>> columnsToDelete(std::string_view typed, int columns, 
 // Columns 1 … `columns` without `deleted`, in order.
 std::vector<int> keptColumns(int columns, const std::vector<int>& deleted);
 
-struct SelectionSummary {
-    size_t patterns = 0;  // patterns written
-    size_t leftOver = 0;  // numbers of the input after its last complete pattern
+struct DropSummary {
+    std::vector<int> kept;  // the columns written, in order
+    size_t patterns = 0;    // patterns written
+    size_t leftOver = 0;    // numbers of the input after its last complete pattern
 };
 
-// Writes the `kept` columns (numbered from 1) of each pattern of `input`, whose
-// patterns have `columns` numbers, to `output`.
-Expected<SelectionSummary> writeColumns(const std::filesystem::path& input, int columns,
-                                        const std::vector<int>& kept,
-                                        const std::filesystem::path& output);
+// Writes each pattern of `input`, whose patterns have `columns` numbers, to
+// `output` without the `deleted` columns (numbered from 1).
+Expected<DropSummary> dropColumns(const std::filesystem::path& input, int columns,
+                                  const std::vector<int>& deleted,
+                                  const std::filesystem::path& output);
 
 // One side of a combination: a file, its numbers per pattern, the columns taken.
 struct CombineSource {

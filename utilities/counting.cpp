@@ -10,14 +10,19 @@ namespace tarnova::utilities {
 
 Expected<PatternCount> countPatternFile(const std::filesystem::path& file,
                                         size_t valuesPerPattern) {
-    auto reader = PatternReader::open(file, valuesPerPattern, Conversion::Double);
+    // A pattern wider than the file holds none: count the numbers one by one
+    // rather than make room for a pattern that cannot be there.
+    bool wider = !roomForPattern(file, valuesPerPattern).ok();
+    size_t width = wider ? 1 : valuesPerPattern;
+    auto reader = PatternReader::open(file, width, Conversion::Double);
     if (!reader) return Error{reader.error()};
-    std::vector<double> pattern(valuesPerPattern);
+    std::vector<double> pattern(width);
     while (reader->next(pattern)) {
     }
     if (reader->failed()) return Error{reader->error()};
     auto lines = countLines(file);
     if (!lines) return Error{lines.error()};
+    if (wider) return PatternCount{0, reader->patternsRead(), *lines};
     return PatternCount{reader->patternsRead(), reader->numbersLeftOver(), *lines};
 }
 

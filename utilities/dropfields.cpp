@@ -22,16 +22,15 @@ int main() {
         require(refuseClashes({{"output file", output}, reportFileNamed(), flagFileNamed()},
                               {{"input file", input}}));
 
-        std::vector<int> kept = keptColumns(columns, deleted);
-        SelectionSummary summary = require(writeColumns(input, columns, kept, output));
+        DropSummary summary = require(dropColumns(input, columns, deleted, output));
 
         auto report = require(OutputFile::create(reportFileNamed().path));
         report.print("Columns deleted from %s\n\n", input.c_str());
         report.print("Output file:          %s\n", output.c_str());
         report.print("Columns in the data:  %d\n", columns);
         report.print("Deleted columns:      %s\n", formatColumnList(deleted).c_str());
-        report.print("Kept columns:         %s (%zu in all)\n", formatColumnList(kept).c_str(),
-                     kept.size());
+        report.print("Kept columns:         %s (%zu in all)\n",
+                     formatColumnList(summary.kept).c_str(), summary.kept.size());
         report.print("Patterns written:     %zu\n", summary.patterns);
         if (summary.leftOver > 0) {
             report.print(
