@@ -67,11 +67,23 @@ void PatternOutput::discard() {
     fs::remove(partial_, ec);
 }
 
+std::string numberText(double value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 void PatternOutput::add(double value) {
     if (lineStarted_) buffer_ += ' ';
     char text[32];
     auto result = std::to_chars(text, text + sizeof text, value);
     buffer_.append(text, result.ptr);
+    lineStarted_ = true;
+}
+
+void PatternOutput::addText(std::string_view number) {
+    if (lineStarted_) buffer_ += ' ';
+    buffer_ += number;
     lineStarted_ = true;
 }
 

@@ -29,6 +29,8 @@ class PatternOutput {
     ~PatternOutput();
 
     void add(double value);
+    // A number already in text form, from numberText().
+    void addText(std::string_view number);
     void endPattern();
     // Finishes the file and gives it its name. Fails (and removes the hidden
     // file) when a write failed, e.g. on a full disk.
@@ -51,6 +53,9 @@ class PatternOutput {
     bool writeFailed_ = false;
     size_t patterns_ = 0;
 };
+
+// The shortest text that reads back as exactly `value`.
+std::string numberText(double value);
 
 // A file a run reads or writes, with what it is to the user ("input file").
 struct NamedFile {

@@ -18,15 +18,17 @@ Expected<SeriesSummary> formatSeries(const std::filesystem::path& series, int da
     auto out = PatternOutput::create(output);
     if (!out) return Error{out.error()};
 
-    // A ring of the last `width` values; `oldest` is where the window starts.
-    std::vector<double> window(width);
+    // A ring of the last `width` values, each turned into text once although it
+    // is written in `width` patterns; `oldest` is where the window starts.
+    std::vector<std::string> window(width);
     double value = 0;
     while (reader->next(std::span<double>(&value, 1))) {
         size_t read = reader->patternsRead();
-        window[(read - 1) % width] = value;
+        window[(read - 1) % width] = numberText(value);
         if (read < width) continue;
         size_t oldest = read % width;
-        for (size_t k = 0; k < width; ++k) out->add(window[(oldest + k) % width]);
+        for (size_t k = oldest; k < width; ++k) out->addText(window[k]);
+        for (size_t k = 0; k < oldest; ++k) out->addText(window[k]);
         out->endPattern();
     }
     if (reader->failed()) return Error{reader->error()};
