@@ -74,11 +74,9 @@ std::string numberText(double value) {
 }
 
 void PatternOutput::add(double value) {
-    if (lineStarted_) buffer_ += ' ';
     char text[32];
     auto result = std::to_chars(text, text + sizeof text, value);
-    buffer_.append(text, result.ptr);
-    lineStarted_ = true;
+    addText(std::string_view(text, size_t(result.ptr - text)));
 }
 
 void PatternOutput::addText(std::string_view number) {
