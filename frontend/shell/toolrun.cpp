@@ -110,8 +110,14 @@ bool ToolRun::toolIsRunning() const {
 
 qint64 ToolRun::processId() const { return process_ ? process_->processId() : 0; }
 
+bool ToolRun::blocksOtherRuns() const {
+    // A live plot concludes its own wait; should it never do so, its ended tool
+    // must not keep every other run from starting.
+    return waiting_ && (spec_.wait != WaitKind::External || toolIsRunning());
+}
+
 bool ToolRun::start(const ToolRunSpec& spec) {
-    if (activeRun) {
+    if (activeRun && activeRun->blocksOtherRuns()) {
         inform(dialog_, "Another tool (" + programName(activeRun->spec_.program) +
                             ") is still running. Please wait until it has finished before you "
                             "start another one: all tools share the same scratch files.");

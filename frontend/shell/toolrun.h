@@ -235,6 +235,7 @@ class ToolRun : public QObject {
     void setState(DialogState state);
     void restoreState();
     void releaseProcess();
+    bool blocksOtherRuns() const;
     QString describeExit() const;
 
     Main& main_;

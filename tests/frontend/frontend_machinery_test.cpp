@@ -98,6 +98,7 @@ class MachineryTest : public QObject {
     void progressWindowFollowsTheToolAndClosesOnEnd();
     void refusalValueEndsTheRunWithItsMessage();
     void waitForAnyValueButTheInitialOne();
+    void externalWaitIsConcludedByItsCaller();
     void brellinKeepsCancelCaption();
     void toolRunsOnWhenItsDialogGoesAway();
     void realToolsRunThroughTheMachinery();
@@ -590,6 +591,39 @@ void MachineryTest::waitForAnyValueButTheInitialOne() {
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
     QCOMPARE(done.at(0).at(1).toInt(), 0);
+}
+
+void MachineryTest::externalWaitIsConcludedByItsCaller() {
+    Folders folders;
+    folders.chooseWorkingDirectory();
+    RecordedPrompts answers;
+    StubDialog d;
+    ToolRunSpec spec = d.spec(command("end", {-1}));
+    spec.wait = WaitKind::External;
+    spec.atEnd.copies = {{"result.txt", "\\resultsom.txt"}};
+    QSignalSpy done(&d.run, &ToolRun::done);
+    QVERIFY(d.run.start(spec));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.run.toolIsRunning(), kRunTimeoutMs);
+    QTest::qWait(100);
+    QCOMPARE(done.size(), 0);  // the caller's exchange decides
+    QVERIFY(d.run.isWaiting());
+
+    // A caller that never concludes does not block the next run once its tool ended.
+    QWidget other;
+    ToolRun next(d.main, &other);
+    ToolRunSpec quick;
+    quick.program = "stubtool";
+    quick.job = command("end", {-1});
+    quick.wait = WaitKind::Responsive;
+    QSignalSpy nextDone(&next, &ToolRun::done);
+    QVERIFY(next.start(quick));
+    QTRY_COMPARE_WITH_TIMEOUT(nextDone.size(), 1, kRunTimeoutMs);
+
+    d.run.concludeExternalWait(-1);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QCOMPARE(readFile(folders.inWork("resultsom.txt")), QByteArray("stub report\n"));
+    QCOMPARE(d.controls.state(), DialogState::Finished);
 }
 
 void MachineryTest::brellinKeepsCancelCaption() {
