@@ -20,16 +20,13 @@ namespace tarnova {
 namespace {
 constexpr int kPollMs = 20;
 
-QString firstLine(const fs::path& file) {
-    auto reading = readTextFile(file);
-    if (!reading) return {};
-    return reading->section('\n', 0, 0).trimmed();
-}
 }  // namespace
 
 ScratchState readScratchState() {
-    if (firstLine(flagFilePath()) == "100") return ScratchState::Ready;
-    if (firstLine(startupErrorFlagPath()) == "-1") return ScratchState::Failed;
+    auto ready = readFlagLine(flagFilePath());
+    if (ready && ready->value == 100) return ScratchState::Ready;
+    auto failed = readFlagLine(startupErrorFlagPath());
+    if (failed && failed->value == -1) return ScratchState::Failed;
     return ScratchState::Waiting;
 }
 
