@@ -19,7 +19,6 @@ namespace tarnova {
 
 namespace {
 constexpr int kPollMs = 20;
-
 }  // namespace
 
 ScratchState readScratchState() {

@@ -84,7 +84,8 @@ enum class WaitKind {
     Responsive,
     // One read per tick of the interval (feature selection).
     PerTick,
-    // A progress window (ProgressKind) shown modal, reading every 100 ms.
+    // A progress window (ProgressKind) shown modal, reading every 100 ms; the
+    // countdown windows keep reading between ticks, as the other windows do.
     ProgressWindow,
     // The caller watches the flag file itself (the live clustering plots) and calls
     // concludeExternalWait() when its exchange is over.
