@@ -37,7 +37,6 @@ class PatternOutput {
     Status commit();
 
     size_t patternsWritten() const { return patterns_; }
-    const fs::path& target() const { return target_; }
 
   private:
     PatternOutput(std::FILE* file, fs::path target, fs::path partial)
