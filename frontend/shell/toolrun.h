@@ -85,7 +85,7 @@ enum class WaitKind {
     // One read per tick of the interval (feature selection).
     PerTick,
     // A progress window (ProgressKind) shown modal, reading every 100 ms; the
-    // countdown windows keep reading between ticks, as the other windows do.
+    // countdown windows (PLN training, size prediction) read on after their first tick.
     ProgressWindow,
     // The caller watches the flag file itself (the live clustering plots) and calls
     // concludeExternalWait() when its exchange is over.
