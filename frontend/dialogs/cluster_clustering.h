@@ -1,0 +1,59 @@
+// The two clustering dialogs: self-organizing map (`Selforgfrm`, tool mapgroup) and
+// K-means (`Kmean`, tool centroids). Both start their tool and open its live plot,
+// which takes turns with the tool until the run ends or "Close Graph" stops it.
+#pragma once
+
+#include <QPointer>
+
+#include "frontend/plots/clusterplotwindow.h"
+#include "frontend/shell/tooldialog.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace tarnova {
+
+class ClusteringDialog : public ToolDialog {
+    Q_OBJECT
+public:
+    plots::ClusterPlotWindow* plotWindow() const { return plot_; }
+    QLineEdit* fileBox() const { return file_; }
+    // Elements per vector, elements to be clustered, clusters, iterations.
+    QComboBox* list(int index) const { return lists_[index]; }
+
+protected:
+    ClusteringDialog(Main& main, const QString& formName, const QString& caption,
+                     const plots::LivePlotLayout& plotLayout);
+
+    // Starts the tool and, once it runs, a new live plot in place of the old one.
+    void startWithPlot(ToolRunSpec spec);
+    // The number in a list, or nothing when it is empty, not a number or below 1.
+    static std::optional<int> numberIn(const QComboBox* list);
+
+    QLineEdit* file_ = nullptr;
+    QComboBox* lists_[4] = {};
+
+private:
+    void afterExchange();
+
+    const plots::LivePlotLayout& plotLayout_;
+    QPointer<plots::ClusterPlotWindow> plot_;
+    bool plotRunning_ = false;
+};
+
+class SomDialog : public ClusteringDialog {
+    Q_OBJECT
+public:
+    explicit SomDialog(Main& main);
+    void start();
+    void clear();
+};
+
+class KmeansDialog : public ClusteringDialog {
+    Q_OBJECT
+public:
+    explicit KmeansDialog(Main& main);
+    void start();
+};
+
+}  // namespace tarnova

@@ -1,0 +1,477 @@
+#include "frontend/dialogs/cluster_klt.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "common/platform.h"
+#include "frontend/dialogs/cluster_common.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/mainwindow.h"
+#include "frontend/shell/prompts.h"
+#include "frontend/shell/shellpaths.h"
+
+namespace tarnova {
+
+namespace {
+
+const char* kHelp = "\\DATA_DATA_HELP.TXT";
+
+// A number from a list, or nothing when it is empty, not a number or below 1.
+std::optional<int> positiveNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1) return std::nullopt;
+    return value;
+}
+
+QWidget* headedPane(const QString& heading, QPlainTextEdit* pane) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(heading));
+    layout->addWidget(pane);
+    return box;
+}
+
+// The header of a KLT matrix file in either layout: the data file, E, C1, C2.
+struct MatrixHeader {
+    QString source;
+    int columns = 0, first = 0, last = 0;
+};
+
+Expected<MatrixHeader> readMatrixHeader(const QString& file) {
+    auto text = readTextFile(toPath(file));
+    if (!text) return Error{text.error()};
+    const QStringList words = text->split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const char* fields[] = {"the number of columns E", "the starting column C1", "the ending column C2"};
+    if (words.size() < 4)
+        return Error{"The KLT matrix file " + file.toStdString() +
+                     " is too short: it must begin with the data file, E, C1 and C2."};
+    MatrixHeader header{words[0], 0, 0, 0};
+    int* numbers[] = {&header.columns, &header.first, &header.last};
+    for (int i = 0; i < 3; ++i) {
+        auto value = positiveNumber(words[i + 1]);
+        if (!value)
+            return Error{"The KLT matrix file " + file.toStdString() + " holds \"" +
+                         words[i + 1].toStdString() + "\" where " + fields[i] + " was expected."};
+        *numbers[i] = *value;
+    }
+    return header;
+}
+
+}  // namespace
+
+// --- KLTmain ---
+
+KltStartDialog::KltStartDialog(Main& main) : ToolDialog(main, "KLTmain", "Compression Using KLT") {
+    fromMatrix_ = new QRadioButton("Choose the KLT Matrix File");
+    fromData_ = new QRadioButton("Calculate KLT Matrix from a Data File");
+    matrixLabel_ = fieldLabel("KLT Matrix File");
+    matrixFile_ = new QLineEdit;
+    matrixFile_->setMinimumWidth(320);
+    matrixBrowse_ = button("Browse");
+    auto* help = helpButton(kHelp);
+    auto* cancel = cancelButton();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fieldLabel("Select one of the Option buttons for KLT Matrix:"));
+    layout->addWidget(fromMatrix_);
+    layout->addWidget(fromData_);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(matrixLabel_);
+    fileRow->addWidget(matrixFile_);
+    fileRow->addWidget(matrixBrowse_);
+    layout->addLayout(fileRow);
+    layout->addLayout(buttonRow({help, cancel}));
+    for (QWidget* w : {static_cast<QWidget*>(matrixLabel_), static_cast<QWidget*>(matrixFile_),
+                       static_cast<QWidget*>(matrixBrowse_)})
+        w->hide();
+
+    connect(fromMatrix_, &QRadioButton::clicked, this, [this] {
+        matrixLabel_->show();
+        matrixFile_->show();
+        matrixBrowse_->show();
+    });
+    connect(fromData_, &QRadioButton::clicked, this, [this] {
+        mainWindow().openDialog("KLT1");
+        close();
+    });
+    connect(matrixBrowse_, &QPushButton::clicked, this, &KltStartDialog::chooseMatrixFile);
+    controls().setCancelButton(cancel);
+}
+
+void KltStartDialog::chooseMatrixFile() {
+    const QString chosen =
+        prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kPatternFileFilter)).trimmed();
+    if (chosen.isEmpty()) return;
+    matrixFile_->setText(chosen);
+    auto* result = new KltResultWindow(mainWindow(), chosen);
+    result->showMaximized();
+}
+
+// --- KLT1 ---
+
+ForwardTransformDialog::ForwardTransformDialog(Main& main) : ToolDialog(main, "KLT1", "Forward Transform") {
+    input_ = new QLineEdit;
+    input_->setMinimumWidth(320);
+    for (QComboBox*& list : lists_) list = numberList(100);
+    auto* browse = browseButton(input_, kPatternFileFilter);
+    auto* help = helpButton(kHelp);
+    auto* okButton = button("OK");
+    auto* cancel = cancelButton();
+    connect(okButton, &QPushButton::clicked, this, &ForwardTransformDialog::ok);
+
+    auto* frame = new QGroupBox;
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(fieldLabel("Input File"), 0, 0);
+    grid->addWidget(input_, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    const char* captions[] = {"Number of Columns", "Starting column C1", "Ending column C2"};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(fieldLabel(captions[i]), i + 1, 0);
+        grid->addWidget(lists_[i], i + 1, 1);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttonRow({help, okButton, cancel}));
+
+    controls().addInputs({frame, help, okButton});
+    controls().setCancelButton(cancel);
+}
+
+QString ForwardTransformDialog::typedInput() const { return input_->text(); }
+
+int ForwardTransformDialog::number(int index) const {
+    return positiveNumber(lists_[index]->currentText()).value_or(0);
+}
+
+void ForwardTransformDialog::ok() {
+    ToolRunSpec spec;
+    spec.program = "\\eigvalues.exe";
+    spec.deleteJobFile = true;
+    spec.check = [this] {
+        if (input_->text().trimmed().isEmpty()) return QString("You must Select the Data File you want to train!");
+        for (QComboBox* list : lists_)
+            if (!positiveNumber(list->currentText())) return QString("Please input/ouput/dimension values");
+        return QString();
+    };
+    // The file chosen with "Browse"; a path typed without it would otherwise
+    // leave the job without a data file.
+    QString path = chosenWithBrowse(input_);
+    if (path.isEmpty()) path = input_->text().trimmed();
+    JobText job;
+    job.path(path);
+    for (int i = 0; i < 3; ++i) job.integer(number(i));
+    spec.job = job;
+    spec.confirmation = "Are you sure you want to start training?";
+    spec.hideResultsPane = true;
+    spec.wait = WaitKind::Responsive;
+    spec.intervalMs = 100;
+    spec.end = EndValue::equals(-2);
+    spec.atEnd.showMainWindow = false;
+    if (!startRun(spec)) return;
+    if (result_) result_->close();
+    result_ = new KltResultWindow(mainWindow(), *this);
+    result_->showMaximized();
+}
+
+// --- ProgressformKLT and ProgressformKLT1 ---
+
+KltResultWindow::KltResultWindow(Main& main, const QString& formName, int dimensionCount)
+    : ToolDialog(main, formName, "KLT Result") {
+    setAttribute(Qt::WA_DeleteOnClose);
+    matrixPane_ = textPane();
+    singularPane_ = textPane();
+    compressedPane_ = textPane();
+    energy_ = textPane();
+    energy_->setMaximumHeight(90);
+    dimensions_ = new QListWidget;
+    for (int n = 1; n <= dimensionCount; ++n) dimensions_->addItem(QString::number(n));
+    dimensions_->setMaximumWidth(120);
+    start_ = button("Start");
+    exit_ = button("Exit");
+    help_ = helpButton(kHelp);
+    start_->setEnabled(false);
+
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(headedPane("The KLT Matrix:", matrixPane_), 3);
+    panes->addWidget(headedPane("The Singular values of the Training File are:", singularPane_), 2);
+    panes->addWidget(headedPane("The Compressed Training Data:", compressedPane_), 3);
+    auto* choice = new QGridLayout;
+    choice->addWidget(new QLabel("Choose the Dimension to which the Training file should be Compressed"), 0, 0);
+    choice->addWidget(dimensions_, 1, 0, 3, 1);
+    choice->addWidget(energy_, 1, 1);
+    choice->addWidget(new QLabel("Click Start for Forward Transform"), 2, 1);
+    choice->addLayout(buttonRow({start_, exit_, help_}), 3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panes, 1);
+    layout->addLayout(choice);
+
+    connect(dimensions_, &QListWidget::itemClicked, this, &KltResultWindow::chooseDimension);
+    connect(start_, &QPushButton::clicked, this, &KltResultWindow::startTransform);
+    connect(exit_, &QPushButton::clicked, this, [this] {
+        mainWindow().showMainWindow();
+        close();
+    });
+    connect(&run(), &ToolRun::done, this, &KltResultWindow::runDone);
+}
+
+KltResultWindow::KltResultWindow(Main& main, ForwardTransformDialog& forward)
+    : KltResultWindow(main, "ProgressformKLT", 200) {
+    forward_ = &forward;
+    if (QWidget* start = main.dialog("KLTmain")) start->close();
+    // Nothing to choose until eigvalues has answered.
+    for (QWidget* w : {static_cast<QWidget*>(dimensions_), static_cast<QWidget*>(exit_),
+                       static_cast<QWidget*>(help_)})
+        w->setEnabled(false);
+    connect(&forward.run(), &ToolRun::done, this,
+            [this](RunOutcome outcome, int) { eigenValuesDone(outcome); });
+}
+
+KltResultWindow::KltResultWindow(Main& main, const QString& matrixFile)
+    : KltResultWindow(main, "ProgressformKLT1", 100) {
+    matrixFile_ = matrixFile;
+    loadIntoPane(matrixPane_, toPath(matrixFile));
+    loadIntoPane(singularPane_, scratchPath("singular.txt"));
+}
+
+void KltResultWindow::eigenValuesDone(RunOutcome outcome) {
+    // A run that stopped without its answer has been reported by the run; the
+    // window stays open with nothing to choose but "Exit".
+    exit_->setEnabled(true);
+    if (outcome != RunOutcome::Ended) return;
+    loadIntoPane(matrixPane_, scratchPath("kltmatrix.txt"));
+    loadIntoPane(singularPane_, scratchPath("singular.txt"));
+    dimensions_->setEnabled(true);
+    help_->setEnabled(true);
+}
+
+void KltResultWindow::chooseDimension() {
+    start_->setEnabled(true);
+    QListWidgetItem* chosen = dimensions_->currentItem();
+    if (!chosen || !dimensions_->selectionModel()->hasSelection()) {
+        inform(this, "Please select the Dimension.", "Alert!");
+        return;
+    }
+    ToolRunSpec spec;
+    spec.program = "\\Energy.exe";
+    spec.jobFileName = "temp1.txt";
+    spec.job = JobText().path(toText(scratchPath("singular.txt"))).integer(chosen->text().toInt());
+    spec.initialFlag = "1";
+    spec.hideMainButtons = false;
+    spec.wait = WaitKind::Blocking;
+    spec.intervalMs = 100;
+    spec.end = EndValue::anyBut(1);
+    spec.atEnd.showMainWindow = false;
+    dimensions_->setEnabled(false);
+    pending_ = Pending::Energy;
+    if (!startRun(spec)) {
+        pending_ = Pending::None;
+        dimensions_->setEnabled(true);
+    }
+}
+
+void KltResultWindow::showEnergy() {
+    auto text = readTextFile(scratchPath("result.txt"));
+    QStringList lines = text ? text->split('\n') : QStringList();
+    for (QString& line : lines) line = line.trimmed();
+    if (lines.size() < 4 || lines[3].isEmpty()) {
+        QString errors = run().toolErrors();
+        inform(this, "Energy gave no result for this dimension." +
+                         (errors.isEmpty() ? QString() : "\n\n" + errors));
+        return;
+    }
+    energy_->setPlainText("Total Energy : " + lines[0] + "\nDimension to conserve atleast 99% of Energy : " +
+                          lines[1] + "\nWith " + lines[2] + " values, " + lines[3] +
+                          "% of the energy will be conserved.");
+}
+
+ToolRunSpec KltResultWindow::projectionFromMatrixFile(int dimension, QString& problem) const {
+    ToolRunSpec spec;
+    spec.program = "\\eigproject.exe";
+    spec.deleteJobFile = true;
+    // eigproject computes the transform from the data itself: the data file and its
+    // columns are those the matrix was computed from, as its header names them.
+    auto header = readMatrixHeader(matrixFile_);
+    if (!header) {
+        problem = QString::fromStdString(header.error());
+        return spec;
+    }
+    JobText job(JobForm::Quoted);
+    job.path(header->source).integer(header->columns).integer(header->first).integer(header->last).integer(dimension);
+    spec.job = job;
+    spec.hideMainButtons = false;
+    spec.wait = WaitKind::Responsive;
+    spec.intervalMs = 100;
+    spec.atEnd.showMainWindow = false;
+    return spec;
+}
+
+void KltResultWindow::startTransform() {
+    QListWidgetItem* chosen = dimensions_->currentItem();
+    if (!chosen) {
+        inform(this, "Please select the Dimension.", "Alert!");
+        return;
+    }
+    const int dimension = chosen->text().toInt();
+    ToolRunSpec spec;
+    if (forward_) {
+        spec.program = "\\eigxform.exe";
+        spec.deleteJobFile = true;
+        JobText job;
+        job.path(forward_->typedInput());
+        for (int i = 0; i < 3; ++i) job.integer(forward_->number(i));
+        job.integer(dimension);
+        spec.job = job;
+        spec.hideMainButtons = false;
+        spec.wait = WaitKind::Responsive;
+        spec.intervalMs = 100;
+        spec.atEnd.showMainWindow = true;
+        spec.atEnd.report = "resultxklt.txt";
+        spec.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"}, {"resultxklt.txt", "\\resultxklt.txt"}};
+    } else {
+        QString problem;
+        spec = projectionFromMatrixFile(dimension, problem);
+        if (!problem.isEmpty()) {
+            inform(this, problem);
+            return;
+        }
+    }
+    setWorking(true);
+    pending_ = Pending::Transform;
+    if (!startRun(spec)) {
+        pending_ = Pending::None;
+        setWorking(false);
+    }
+}
+
+void KltResultWindow::setWorking(bool working) {
+    for (QWidget* w : {static_cast<QWidget*>(start_), static_cast<QWidget*>(exit_), static_cast<QWidget*>(help_),
+                       static_cast<QWidget*>(dimensions_)})
+        w->setEnabled(!working);
+}
+
+void KltResultWindow::runDone(RunOutcome outcome, int) {
+    const Pending finished = pending_;
+    pending_ = Pending::None;
+    if (finished == Pending::Energy) {
+        if (outcome == RunOutcome::Ended) showEnergy();
+        dimensions_->setEnabled(true);
+    } else if (finished == Pending::Transform) {
+        if (outcome == RunOutcome::Ended) loadIntoPane(compressedPane_, scratchPath("resultxklt.txt"));
+        setWorking(false);
+    }
+}
+
+void KltResultWindow::closeEvent(QCloseEvent* event) {
+    // The results of a run still going would be lost with the window.
+    if (run().isWaiting()) {
+        event->ignore();
+        return;
+    }
+    ToolDialog::closeEvent(event);
+}
+
+// --- KLTI ---
+
+InverseTransformWindow::InverseTransformWindow(Main& main) : ToolDialog(main, "KLTI", "Inverse  Transform") {
+    data_ = new QLineEdit;
+    matrix_ = new QLineEdit;
+    auto* dataBrowse = browseButton(data_, kPatternFileFilter);
+    auto* matrixBrowse = browseButton(matrix_, kPatternFileFilter);
+    auto* help = helpButton(kHelp);
+    auto* okButton = button("OK");
+    inverse_ = button("Inverse");
+    exit_ = button("Exit");
+    dataPane_ = textPane();
+    matrixPane_ = textPane();
+    restored_ = textPane();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(fieldLabel("Select the Forward Transformed Training Data:"), 0, 0);
+    grid->addWidget(data_, 0, 1);
+    grid->addWidget(dataBrowse, 0, 2);
+    grid->addWidget(fieldLabel("Select the KLT Matrix File:"), 1, 0);
+    grid->addWidget(matrix_, 1, 1);
+    grid->addWidget(matrixBrowse, 1, 2);
+
+    loadedPanes_ = new QWidget;
+    auto* panes = new QHBoxLayout(loadedPanes_);
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->addWidget(headedPane("Forward Transformed Training Data", dataPane_));
+    panes->addWidget(headedPane("KLTMatrix file", matrixPane_));
+    inverseRow_ = new QWidget;
+    auto* inverseLayout = new QHBoxLayout(inverseRow_);
+    inverseLayout->addWidget(fieldLabel("Click the Button for Inverse Transform:"));
+    inverseLayout->addWidget(inverse_);
+    inverseLayout->addStretch();
+    restoredArea_ = headedPane("The Inverse Transformed Training Data is:", restored_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(loadedPanes_, 1);
+    layout->addWidget(inverseRow_);
+    layout->addWidget(restoredArea_, 1);
+    layout->addLayout(buttonRow({help, okButton, exit_}));
+    for (QWidget* w : {loadedPanes_, inverseRow_, restoredArea_}) w->hide();
+
+    connect(okButton, &QPushButton::clicked, this, &InverseTransformWindow::ok);
+    connect(inverse_, &QPushButton::clicked, this, &InverseTransformWindow::inverse);
+    connect(exit_, &QPushButton::clicked, this, &InverseTransformWindow::exitWindow);
+    connect(&run(), &ToolRun::done, this, [this](RunOutcome outcome, int) {
+        if (outcome == RunOutcome::Ended) loadIntoPane(restored_, scratchPath("resultxback.txt"));
+        for (QWidget* w : inputs_) w->setEnabled(true);
+    });
+    inputs_ = {data_, matrix_, dataBrowse, matrixBrowse, help, okButton, inverse_, exit_};
+}
+
+void InverseTransformWindow::ok() {
+    if (data_->text().trimmed().isEmpty() || matrix_->text().trimmed().isEmpty()) {
+        inform(this, "please select the compressed data and the KLT matirx");
+        return;
+    }
+    loadIntoPane(dataPane_, toPath(data_->text().trimmed()));
+    loadIntoPane(matrixPane_, toPath(matrix_->text().trimmed()));
+    loadedPanes_->show();
+    inverseRow_->show();
+}
+
+void InverseTransformWindow::inverse() {
+    ToolRunSpec spec;
+    spec.program = "\\eigrestore.exe";
+    spec.deleteJobFile = true;
+    spec.job = JobText().path(data_->text()).path(matrix_->text());
+    spec.hideMainButtons = false;
+    spec.wait = WaitKind::Responsive;
+    spec.intervalMs = 100;
+    spec.atEnd.showMainWindow = false;
+    spec.atEnd.copies = {{"resultxback.txt", "\\resultxback.txt"}};
+    for (QWidget* w : inputs_) w->setEnabled(false);
+    if (!startRun(spec)) {
+        for (QWidget* w : inputs_) w->setEnabled(true);
+        return;
+    }
+    restoredArea_->show();
+    if (edition().cancelBecomesClose) exit_->setText("Close");
+}
+
+void InverseTransformWindow::exitWindow() {
+    mainWindow().showMainWindow();
+    if (exit_->text() == "Exit" && edition().cancelBecomesClose) {
+        mainWindow().clearResults();
+        mainWindow().setTitle(QString());
+    }
+    close();
+}
+
+}  // namespace tarnova
