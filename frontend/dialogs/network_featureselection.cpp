@@ -1,0 +1,78 @@
+#include "frontend/dialogs/network_featureselection.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frontend/dialogs/network_fields.h"
+#include "frontend/shell/edition.h"
+
+namespace tarnova {
+
+namespace {
+// inputrank fits one network with this many clusters to start with.
+const char* kClusters = "30";
+}  // namespace
+
+FeatureSelectionDialog::FeatureSelectionDialog(Main& main)
+    : ToolDialog(main, "inputrankfrm", "Feature Selection") {
+    inputFile = new QLineEdit;
+    QPushButton* browse = browseButton(
+        inputFile, "Training Files (*.tra)|*.tra|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    inputs = network::numberList(1, 200);
+    outputs = network::numberList(1, 200);
+    QPushButton* help = helpButton("\\DATA_FEATURE_HELP.TXT");
+    startButton = button("Start");
+    closeButton = button("Cancel");
+
+    QGridLayout* grid = network::fieldGrid(this);
+    network::addField(grid, fieldLabel("Input File"), inputFile, browse);
+    network::addField(grid, fieldLabel("Number of Inputs"), inputs);
+    network::addField(grid, fieldLabel("Number of Outputs"), outputs);
+    network::addButtonRow(grid, {help, startButton, closeButton});
+
+    controls().addInputs({inputFile, browse, inputs, outputs, help, startButton});
+    controls().setCancelButton(closeButton);
+    connect(startButton, &QPushButton::clicked, this, &FeatureSelectionDialog::start);
+    connect(closeButton, &QPushButton::clicked, this, &FeatureSelectionDialog::closeDialog);
+}
+
+void FeatureSelectionDialog::closeDialog() {
+    if (closeButton->text() == "Cancel" && edition().cancelBecomesClose) {
+        mainWindow().clearResults();
+        mainWindow().setTitle(QString());
+    }
+    close();
+}
+
+void FeatureSelectionDialog::start() {
+    ToolRunSpec spec;
+    spec.program = "\\inputrank.exe";
+    spec.check = [this] {
+        if (inputFile->text().trimmed().isEmpty() || inputs->currentText().trimmed().isEmpty() ||
+            outputs->currentText().trimmed().isEmpty())
+            return QString("Please enter the data in all the fields");
+        if (!network::listNumber(inputs))
+            return network::notANumberMessage("Number of Inputs", inputs->currentText());
+        if (!network::listNumber(outputs))
+            return network::notANumberMessage("Number of Outputs", outputs->currentText());
+        return QString();
+    };
+    // Every line as the user left it; the tool reads them as tokens.
+    spec.job = JobText()
+                   .path(inputFile->text())
+                   .text(inputs->currentText())
+                   .text(outputs->currentText())
+                   .text(kClusters);
+    spec.initialFlag = "1";
+    spec.hideMainButtons = false;
+    spec.wait = WaitKind::PerTick;
+    spec.intervalMs = 100;
+    spec.atEnd.showMainWindow = false;
+    spec.atEnd.copies = {{"resultinputrank.txt", "\\resultinputrank.txt"}};
+    spec.atEnd.report = "resultinputrank.txt";
+    startRun(spec);
+}
+
+}  // namespace tarnova

@@ -1,0 +1,319 @@
+#include "frontend/dialogs/network_plntraining.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <system_error>
+
+#include "common/platform.h"
+#include "frontend/dialogs/network_fields.h"
+#include "frontend/shell/prompts.h"
+#include "frontend/shell/shellpaths.h"
+
+namespace tarnova {
+
+namespace {
+
+constexpr int kMostStartingClusters = 10;
+const char* kWeightsList = "wtfordisp.txt";
+
+fs::path weightsListPath() { return scratchPath(kWeightsList); }
+
+}  // namespace
+
+// --- FormforPLN ---
+
+PlnTrainingDialog::PlnTrainingDialog(Main& main) : ToolDialog(main, "FormforPLN", "PLN Training") {
+    trainingFile = new QLineEdit;
+    QPushButton* browse = browseButton(trainingFile, network::kPatternFilter);
+    inputs = network::numberList(1, 50);
+    outputs = network::numberList(1, 50);
+    startingClusters = network::numberList(1, 0);
+    QPushButton* help = helpButton("\\PLN_HELP.TXT");
+    startButton = button("Start");
+    saveButton = button("Save");
+    closeButton = cancelButton();
+    saveButton->setEnabled(false);
+
+    QGridLayout* grid = network::fieldGrid(this);
+    network::addField(grid, fieldLabel("Training File"), trainingFile, browse);
+    network::addField(grid, fieldLabel("No of Inputs"), inputs);
+    network::addField(grid, fieldLabel("No of ouputs"), outputs);
+    network::addField(grid, fieldLabel("Maxima Starting Clusters"), startingClusters);
+    network::addButtonRow(grid, {help, startButton, saveButton, closeButton});
+
+    controls().addInputs(
+        {trainingFile, browse, inputs, outputs, startingClusters, help, startButton});
+    controls().setCancelButton(closeButton);
+
+    connect(trainingFile, &QLineEdit::textChanged, this,
+            &PlnTrainingDialog::refillStartingClusters);
+    connect(inputs, &QComboBox::editTextChanged, this, &PlnTrainingDialog::refillStartingClusters);
+    connect(outputs, &QComboBox::editTextChanged, this, &PlnTrainingDialog::refillStartingClusters);
+    connect(startButton, &QPushButton::clicked, this, &PlnTrainingDialog::start);
+    connect(saveButton, &QPushButton::clicked, this, &PlnTrainingDialog::openSaveWindow);
+    connect(&run(), &ToolRun::done, this, [this](RunOutcome outcome, int) { runDone(outcome); });
+}
+
+void PlnTrainingDialog::refillStartingClusters() {
+    const bool allSet = !trainingFile->text().trimmed().isEmpty() &&
+                        !inputs->currentText().trimmed().isEmpty() &&
+                        !outputs->currentText().trimmed().isEmpty();
+    network::fillNumbers(startingClusters, 1, allSet ? kMostStartingClusters : 0);
+}
+
+QString PlnTrainingDialog::check() const {
+    if (chosenWithBrowse(trainingFile).isEmpty())
+        return "You must Select the Data File you want to train!";
+    const QComboBox* lists[] = {inputs, outputs, startingClusters};
+    for (const QComboBox* list : lists)
+        if (list->currentText().trimmed().isEmpty())
+            return "Please input the No. of Input/Output/Start Modules!";
+    const QString names[] = {"No of Inputs", "No of ouputs", "Maxima Starting Clusters"};
+    for (int i = 0; i < 3; ++i)
+        if (!network::listNumber(lists[i]))
+            return network::notANumberMessage(names[i], lists[i]->currentText());
+    if (*network::listNumber(startingClusters) > kMostStartingClusters)
+        return "Maxima Starting Clusters are Limited to 10 in this version.";
+    return {};
+}
+
+void PlnTrainingDialog::clearWeightsList() {
+    QFile list(toText(weightsListPath()));
+    if (list.open(QIODevice::ReadOnly)) previousWeightsList_ = list.readAll();
+    list.close();
+    std::error_code ec;
+    fs::remove(weightsListPath(), ec);
+}
+
+void PlnTrainingDialog::start() {
+    const QString path = chosenWithBrowse(trainingFile);
+    const int clusters = network::listNumber(startingClusters).value_or(0);
+    JobText job;
+    job.path(path)
+        .integer(network::listNumber(inputs).value_or(0))
+        .integer(network::listNumber(outputs).value_or(0))
+        .integer(clusters)
+        .integer(1);
+
+    ToolRunSpec spec;
+    spec.program = "\\pwlfit.exe";
+    previousWeightsList_.reset();
+    spec.check = [this, job] {
+        if (QString message = check(); !message.isEmpty()) return message;
+        if (auto refusal = job.refusal()) return *refusal;
+        // Only once the run is sure to be asked for: pwlfit appends to the list.
+        clearWeightsList();
+        return QString();
+    };
+    spec.job = job;
+    spec.confirmation = "Are you sure you want to start training?";
+    spec.wait = WaitKind::ProgressWindow;
+    spec.progress = ProgressKind::Clusters;
+    spec.progressMaximum = clusters;
+    spec.atEnd.statusPrefix = "Training Data is:  ";
+    spec.atEnd.dataPath = path;
+    spec.atEnd.graph = GraphButton::ShownEnabled;
+    spec.atEnd.report = "result.txt";
+    spec.atEnd.deleteFlag = true;
+    spec.atEnd.plotCaptions =
+        MsePlotCaptions{"PLN Training MSE vs No of Clusters", "MSE", "No of Clusters"};
+    spec.atEnd.copiesListedIn = kWeightsList;
+    spec.atEnd.copies = {{"result.txt", "\\resultpln.txt"}};
+
+    saveEnabledBeforeRun_ = saveButton->isEnabled();
+    saveButton->setEnabled(false);
+    startRun(spec);
+}
+
+void PlnTrainingDialog::runDone(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Ended:
+            saveButton->setEnabled(true);
+            break;
+        case RunOutcome::Stopped:
+            // The list may be half written: its files are not a run's set.
+            saveButton->setEnabled(false);
+            break;
+        default:
+            // Nothing started: the previous run's list and "Save" are as they were.
+            if (previousWeightsList_) {
+                QFile list(toText(weightsListPath()));
+                if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    list.write(*previousWeightsList_);
+            }
+            saveButton->setEnabled(saveEnabledBeforeRun_);
+            break;
+    }
+    previousWeightsList_.reset();
+}
+
+QDialog* PlnTrainingDialog::openSaveWindow() {
+    auto* window = new PlnWeightsSaveWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+// --- FrmSavewts ---
+
+PlnWeightsSaveWindow::PlnWeightsSaveWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("FrmSavewts");
+    setWindowTitle("Save Weights");
+
+    listOfFiles = new QListWidget;
+    listOfFiles->setSortingEnabled(true);
+    listOfFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    filesToBeSaved = new QListWidget;
+    filesToBeSaved->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    addAllButton = new QPushButton("Add All");
+    addButton = new QPushButton(">");
+    removeButton = new QPushButton("<");
+    removeAllButton = new QPushButton("Remove All");
+    saveButton = new QPushButton("Save");
+    saveResultButton = new QPushButton("Save Result");
+    closeButton = new QPushButton("Close");
+    for (QPushButton* b : {addButton, removeButton, removeAllButton, saveButton})
+        b->setEnabled(false);
+
+    auto* model = new QFileSystemModel(this);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath("/");
+    folders = new QTreeView;
+    folders->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column) folders->hideColumn(column);
+    folders->setHeaderHidden(true);
+    folders->setMinimumSize(420, 200);
+
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    for (QPushButton* b : {addAllButton, addButton, removeButton, removeAllButton})
+        middle->addWidget(b);
+    middle->addStretch();
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel("List of Files"), 0, 0);
+    lists->addWidget(new QLabel("Files to be Saved"), 0, 2);
+    lists->addWidget(listOfFiles, 1, 0);
+    lists->addLayout(middle, 1, 1);
+    lists->addWidget(filesToBeSaved, 1, 2);
+    lists->addWidget(new QLabel("Choose a folder"), 2, 0, 1, 3);
+    lists->addWidget(folders, 3, 0, 1, 3);
+    auto* frame = new QGroupBox("Saving the Weights");
+    frame->setLayout(lists);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {saveButton, saveResultButton, closeButton}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    connect(addAllButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::addAll);
+    connect(addButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::addSelected);
+    connect(removeButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::removeSelected);
+    connect(removeAllButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::removeAll);
+    connect(saveButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::saveWeights);
+    connect(saveResultButton, &QPushButton::clicked, this, &PlnWeightsSaveWindow::saveResult);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(listOfFiles, &QListWidget::itemSelectionChanged, this,
+            [this] { addButton->setEnabled(!listOfFiles->selectedItems().isEmpty()); });
+    connect(filesToBeSaved, &QListWidget::itemSelectionChanged, this, [this] {
+        const bool selected = !filesToBeSaved->selectedItems().isEmpty();
+        removeButton->setEnabled(selected);
+        if (selected) removeAllButton->setEnabled(true);
+    });
+    connect(folders, &QTreeView::clicked, this,
+            [this, model](const QModelIndex& index) { folder_ = model->filePath(index); });
+
+    setFolder(toText(frontendProgramFolder()));
+    loadWeightsList();
+}
+
+void PlnWeightsSaveWindow::setFolder(const QString& folder) {
+    folder_ = folder;
+    auto* model = static_cast<QFileSystemModel*>(folders->model());
+    const QModelIndex index = model->index(folder);
+    folders->setCurrentIndex(index);
+    folders->scrollTo(index);
+}
+
+void PlnWeightsSaveWindow::loadWeightsList() {
+    auto list = findIgnoringCase(scratchDirectory(), kWeightsList);
+    auto text = list ? readTextFile(*list) : Expected<QString>(Error{"it does not exist"});
+    if (!text) {
+        inform(this, QString("There are no weights files to save: the list %1 cannot be read "
+                             "(%2). Train a piecewise linear network first.")
+                         .arg(toText(weightsListPath()), QString::fromStdString(text.error())));
+        return;
+    }
+    for (const QString& line : text->split('\n'))
+        if (!line.trimmed().isEmpty()) listOfFiles->addItem(line.trimmed());
+}
+
+void PlnWeightsSaveWindow::enableSaveWhenListed() {
+    saveButton->setEnabled(filesToBeSaved->count() > 0);
+}
+
+void PlnWeightsSaveWindow::addAll() {
+    filesToBeSaved->clear();
+    for (int row = 0; row < listOfFiles->count(); ++row)
+        filesToBeSaved->addItem(listOfFiles->item(row)->text());
+    removeAllButton->setEnabled(true);
+    if (filesToBeSaved->count() > 0) saveButton->setEnabled(true);
+}
+
+void PlnWeightsSaveWindow::addSelected() {
+    filesToBeSaved->clear();
+    for (int row = 0; row < listOfFiles->count(); ++row)
+        if (listOfFiles->item(row)->isSelected())
+            filesToBeSaved->addItem(listOfFiles->item(row)->text());
+    removeAllButton->setEnabled(true);
+    enableSaveWhenListed();
+}
+
+void PlnWeightsSaveWindow::removeSelected() {
+    for (QListWidgetItem* item : filesToBeSaved->selectedItems()) delete item;
+    removeButton->setEnabled(false);
+    enableSaveWhenListed();
+}
+
+void PlnWeightsSaveWindow::removeAll() {
+    filesToBeSaved->clear();
+    for (QPushButton* b : {removeAllButton, removeButton, saveButton}) b->setEnabled(false);
+}
+
+void PlnWeightsSaveWindow::saveWeights() {
+    QStringList failures;
+    for (int row = 0; row < filesToBeSaved->count(); ++row) {
+        const QString name = filesToBeSaved->item(row)->text();
+        if (auto failure = network::copyScratchFile(name, folder_ + "/" + name))
+            failures << *failure;
+    }
+    if (failures.isEmpty())
+        inform(this, "The selected weight files are saved.");
+    else
+        inform(this, "Some weight files could not be saved:\n\n" + failures.join('\n'));
+}
+
+void PlnWeightsSaveWindow::saveResult() {
+    const QString target = prompts().saveFile(this, toText(frontendProgramFolder()),
+                                              qtFileFilter(network::kResultFilter));
+    if (target.isEmpty()) return;
+    if (auto failure = network::copyScratchFile("result.txt", target)) {
+        inform(this, *failure);
+        return;
+    }
+    inform(this, "The Result is saved.");
+}
+
+}  // namespace tarnova

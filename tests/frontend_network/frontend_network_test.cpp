@@ -1,0 +1,521 @@
+// The piecewise linear network, functional link network and feature selection
+// dialogs, driven offscreen with recorded answers and the real tools.
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "../frontend/fixture.h"
+#include "frontend/dialogs/network_featureselection.h"
+#include "frontend/dialogs/network_funclink.h"
+#include "frontend/dialogs/network_plntraining.h"
+#include "frontend/dialogs/network_plnuse.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/mainwindow.h"
+
+using namespace tarnova;
+using namespace tarnova::testing;
+
+Q_DECLARE_METATYPE(tarnova::RunOutcome)
+
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+
+const QString kBin = TARNOVA_BIN_DIR;
+const QString kTrainingData = QString(EXAMPLES_DIR) + "/regression.tra";
+const QString kTestingData = QString(EXAMPLES_DIR) + "/regression.tes";
+
+QPushButton* browseOf(QWidget* dialog, int which = 0) {
+    QList<QPushButton*> found;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Browse") found << b;
+    return found.value(which);
+}
+
+QStringList itemsOf(const QListWidget* list) {
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+    return items;
+}
+
+QStringList linesOf(const QByteArray& text) {
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(text).split('\n'))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
+}
+
+// Everything a run of the real tools needs: scratch and working directory, the
+// program folder pointing at the built tools, answers for every question.
+struct Bench {
+    Folders folders;
+    RecordedPrompts answers;
+    Main main{tarnovaEdition()};
+
+    Bench() {
+        folders.chooseWorkingDirectory();
+        setFrontendProgramFolder(toPath(kBin));
+    }
+    ~Bench() { setFrontendProgramFolder({}); }
+
+    // Clicks Start and waits until the run has ended one way or another.
+    RunOutcome runToEnd(ToolDialog& dialog, QPushButton* start) {
+        QSignalSpy done(&dialog.run(), &ToolRun::done);
+        start->click();
+        if (!done.wait(kRunTimeoutMs) && done.isEmpty()) return RunOutcome::Stopped;
+        return done.at(0).at(0).value<RunOutcome>();
+    }
+    QByteArray job() const { return readFile(folders.inScratch("temp.txt")); }
+};
+
+bool haveTools(std::initializer_list<const char*> tools) {
+    for (const char* tool : tools)
+        if (!QFileInfo(kBin + "/" + tool).isExecutable()) return false;
+    return true;
+}
+
+}  // namespace
+
+class NetworkDialogsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { qRegisterMetaType<tarnova::RunOutcome>(); }
+
+    void startingClustersAreOfferedOnceFileInputsAndOutputsAreSet();
+    void plnTrainingChecksFieldsInOrder_data();
+    void plnTrainingChecksFieldsInOrder();
+    void plnTrainTestAndProcessEndToEnd();
+    void weightsSaveWindowButtonsFollowTheLists();
+    void weightsSaveWindowSavesExactlyTheChosenFiles();
+    void weightsSaveWindowWithoutAList();
+    void testingAndProcessingChecks_data();
+    void testingAndProcessingChecks();
+    void functionalLinkTrainTestAndProcessEndToEnd();
+    void featureSelectionEndsWithItsReport();
+    void featureSelectionChecksAndCancel();
+};
+
+void NetworkDialogsTest::startingClustersAreOfferedOnceFileInputsAndOutputsAreSet() {
+    Folders folders;
+    Main main(tarnovaEdition());
+    PlnTrainingDialog dialog(main);
+    QCOMPARE(dialog.startingClusters->count(), 0);
+    dialog.trainingFile->setText("/data/a.tra");
+    dialog.inputs->setEditText("4");
+    QCOMPARE(dialog.startingClusters->count(), 0);
+    dialog.outputs->setCurrentIndex(2);
+    QCOMPARE(dialog.startingClusters->count(), 10);
+    QCOMPARE(dialog.startingClusters->itemText(0), QString("1"));
+    QCOMPARE(dialog.startingClusters->itemText(9), QString("10"));
+    QVERIFY(dialog.startingClusters->currentText().isEmpty());
+
+    // A change of any of the three refills the list and forgets the choice.
+    dialog.startingClusters->setCurrentIndex(4);
+    dialog.inputs->setEditText("5");
+    QCOMPARE(dialog.startingClusters->count(), 10);
+    QVERIFY(dialog.startingClusters->currentText().isEmpty());
+    dialog.trainingFile->clear();
+    QCOMPARE(dialog.startingClusters->count(), 0);
+}
+
+void NetworkDialogsTest::plnTrainingChecksFieldsInOrder_data() {
+    QTest::addColumn<bool>("browsed");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("clusters");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("typed file only") << false << "4"
+                                     << "3"
+                                     << "You must Select the Data File you want to train!";
+    QTest::newRow("no clusters") << true << "4"
+                                 << ""
+                                 << "Please input the No. of Input/Output/Start Modules!";
+    QTest::newRow("eleven clusters")
+        << true << "4"
+        << "11"
+        << "Maxima Starting Clusters are Limited to 10 in this version.";
+    QTest::newRow("not a number") << true << "four"
+                                  << "3"
+                                  << "\"No of Inputs\" must be a whole number from 1 up; it reads "
+                                     "\"four\".";
+}
+
+void NetworkDialogsTest::plnTrainingChecksFieldsInOrder() {
+    QFETCH(bool, browsed);
+    QFETCH(QString, inputs);
+    QFETCH(QString, clusters);
+    QFETCH(QString, message);
+    Bench bench;
+    writeFile(bench.folders.inScratch("wtfordisp.txt"), "3.wts\n");
+    PlnTrainingDialog dialog(bench.main);
+    if (browsed) {
+        bench.answers.fileToOpen = "  " + kTrainingData + " ";
+        browseOf(&dialog)->click();
+        QCOMPARE(dialog.trainingFile->text(), kTrainingData);
+    } else {
+        dialog.trainingFile->setText(kTrainingData);
+    }
+    dialog.inputs->setEditText(inputs);
+    dialog.outputs->setEditText("3");
+    dialog.startingClusters->setEditText(clusters);
+    QSignalSpy done(&dialog.run(), &ToolRun::done);
+    dialog.startButton->click();
+    QCOMPARE(bench.answers.messages, QStringList{message});
+    QVERIFY(bench.answers.questions.isEmpty());
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Invalid);
+    // A refused Start keeps the previous run's weights list.
+    QCOMPARE(readFile(bench.folders.inScratch("wtfordisp.txt")), QByteArray("3.wts\n"));
+    QVERIFY(!dialog.saveButton->isEnabled());
+}
+
+void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
+    if (!haveTools({"pwlfit", "pwlscore", "pwlapply"})) QSKIP("the PLN tools are not built");
+    Bench bench;
+    // A list left by an earlier run must not reach this run's copies.
+    writeFile(bench.folders.inScratch("wtfordisp.txt"), "stale.wts\n");
+    PlnTrainingDialog training(bench.main);
+    bench.answers.fileToOpen = kTrainingData;
+    browseOf(&training)->click();
+    training.inputs->setEditText("4");
+    training.outputs->setEditText("3");
+    training.startingClusters->setCurrentIndex(9);
+
+    // The bar of a run from 10 clusters counts from 0 to 9.
+    QSignalSpy done(&training.run(), &ToolRun::done);
+    training.startButton->click();
+    QVERIFY(training.run().progressWindow());
+    auto* bar = training.run().progressWindow()->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 9);
+    QVERIFY(done.wait(kRunTimeoutMs) || !done.isEmpty());
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
+    QCOMPARE(bench.answers.questions, QStringList{"Are you sure you want to start training?"});
+    QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
+    QCOMPARE(bench.job(), (kTrainingData + "\r\n 4 \r\n 3 \r\n 10 \r\n 1 \r\n").toLocal8Bit());
+
+    const QStringList weights = linesOf(readFile(bench.folders.inScratch("wtfordisp.txt")));
+    QCOMPARE(weights, (QStringList{"9.wts", "8.wts", "7.wts", "6.wts", "5.wts", "4.wts", "3.wts",
+                                   "2.wts", "1.wts"}));
+    for (const QString& name : weights)
+        QCOMPARE(readFile(bench.folders.inWork(name)), readFile(bench.folders.inScratch(name)));
+    QVERIFY(!QFileInfo::exists(bench.folders.inWork("stale.wts")));
+    QCOMPARE(readFile(bench.folders.inWork("resultpln.txt")),
+             readFile(bench.folders.inScratch("result.txt")));
+    QVERIFY(bench.main.resultsText().contains("No. of Cluster(s) to Map"));
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Training Data is:  " + kTrainingData);
+    QVERIFY(bench.main.showGraphButton()->isEnabled());
+    QCOMPARE(bench.main.msePlotCaptions().title, QString("PLN Training MSE vs No of Clusters"));
+    QCOMPARE(bench.main.msePlotCaptions().xAxis, QString("No of Clusters"));
+    QCOMPARE(bench.main.msePlotCaptions().yAxis, QString("MSE"));
+    QVERIFY(!QFileInfo::exists(bench.folders.inScratch("flag.txt")));
+    QVERIFY(training.saveButton->isEnabled());
+    QCOMPARE(training.closeButton->text(), QString("Close"));
+
+    // Testing: the weights chosen after the input; the status names the input.
+    PlnTestingDialog testing(bench.main);
+    bench.answers.fileToOpen = kTestingData;
+    browseOf(&testing, 0)->click();
+    bench.answers.fileToOpen = bench.folders.inWork("3.wts");
+    browseOf(&testing, 1)->click();
+    QVERIFY(!testing.saveButton->isEnabled());
+    QCOMPARE(bench.runToEnd(testing, testing.startButton), RunOutcome::Ended);
+    QCOMPARE(bench.job(),
+             (kTestingData + "\r\n" + bench.folders.inWork("3.wts") + "\r\n").toLocal8Bit());
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Testing Data is:  " + kTestingData);
+    QVERIFY(!bench.main.showGraphButton()->isHidden());
+    QVERIFY(!bench.main.showGraphButton()->isEnabled());
+    const QByteArray report = readFile(bench.folders.inScratch("result.txt"));
+    QVERIFY(!report.isEmpty());
+    QCOMPARE(readFile(bench.folders.inWork("testresult.txt")), report);
+    QCOMPARE(bench.main.resultsText(), QString::fromLocal8Bit(report).remove('\r'));
+
+    // "Save" once per run: the report goes where the user says.
+    QVERIFY(testing.saveButton->isEnabled());
+    const QString saved = bench.folders.root.filePath("saved-test.txt");
+    bench.answers.fileToOpen = saved;
+    testing.saveButton->click();
+    QCOMPARE(readFile(saved), report);
+    QCOMPARE(bench.answers.messages.last(), QString("Result Saved"));
+    QVERIFY(!testing.saveButton->isEnabled());
+
+    // Processing: "Exit" stays during the run.
+    PlnProcessingDialog processing(bench.main);
+    processing.inputFile->setText(" " + kTestingData + " ");
+    processing.weightsFile->setText(bench.folders.inWork("3.wts"));
+    processing.desiredOutputs->setCurrentText("Yes");
+    bench.main.exitButton()->show();
+    bool exitHiddenDuringRun = false;
+    connect(&processing.run(), &ToolRun::progress, this,
+            [&] { exitHiddenDuringRun |= bench.main.exitButton()->isHidden(); });
+    QCOMPARE(bench.runToEnd(processing, processing.startButton), RunOutcome::Ended);
+    QVERIFY(!exitHiddenDuringRun);
+    QCOMPARE(bench.job(),
+             (kTestingData + "\r\n" + bench.folders.inWork("3.wts") + "\r\n 1 \r\n").toLocal8Bit());
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "The Data is:  " + kTestingData);
+    QCOMPARE(readFile(bench.folders.inWork("processresult.txt")),
+             readFile(bench.folders.inScratch("result.txt")));
+    QCOMPARE(linesOf(readFile(bench.folders.inWork("processresult.txt"))).size() >= 500, true);
+    QVERIFY(processing.saveButton->isEnabled());
+    QVERIFY(!bench.main.showGraphButton()->isEnabled());
+}
+
+void NetworkDialogsTest::weightsSaveWindowButtonsFollowTheLists() {
+    Folders folders;
+    RecordedPrompts answers;
+    writeFile(folders.inScratch("wtfordisp.txt"), "3.wts\r\n1.wts\r\n2.wts\r\n");
+    PlnWeightsSaveWindow window(nullptr);
+    QCOMPARE(window.windowTitle(), QString("Save Weights"));
+    QCOMPARE(itemsOf(window.listOfFiles), (QStringList{"1.wts", "2.wts", "3.wts"}));
+    QVERIFY(window.filesToBeSaved->count() == 0);
+    for (QPushButton* b :
+         {window.addButton, window.removeButton, window.removeAllButton, window.saveButton})
+        QVERIFY(!b->isEnabled());
+
+    window.addAllButton->click();
+    QCOMPARE(itemsOf(window.filesToBeSaved), (QStringList{"1.wts", "2.wts", "3.wts"}));
+    QVERIFY(window.removeAllButton->isEnabled());
+    QVERIFY(window.saveButton->isEnabled());
+
+    // ">" after "Add All" replaces the list with the selection, in list order.
+    window.listOfFiles->item(2)->setSelected(true);
+    window.listOfFiles->item(0)->setSelected(true);
+    QVERIFY(window.addButton->isEnabled());
+    window.addButton->click();
+    QCOMPARE(itemsOf(window.filesToBeSaved), (QStringList{"1.wts", "3.wts"}));
+
+    window.filesToBeSaved->item(0)->setSelected(true);
+    QVERIFY(window.removeButton->isEnabled());
+    window.removeButton->click();
+    QCOMPARE(itemsOf(window.filesToBeSaved), QStringList{"3.wts"});
+    QVERIFY(!window.removeButton->isEnabled());
+    QVERIFY(window.saveButton->isEnabled());
+
+    window.filesToBeSaved->item(0)->setSelected(true);
+    window.removeButton->click();
+    QVERIFY(!window.saveButton->isEnabled());
+
+    window.addAllButton->click();
+    window.filesToBeSaved->item(1)->setSelected(true);
+    window.removeAllButton->click();
+    QCOMPARE(window.filesToBeSaved->count(), 0);
+    for (QPushButton* b : {window.removeButton, window.removeAllButton, window.saveButton})
+        QVERIFY(!b->isEnabled());
+
+    window.listOfFiles->clearSelection();
+    QVERIFY(!window.addButton->isEnabled());
+    QVERIFY(answers.messages.isEmpty());
+}
+
+void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
+    Folders folders;
+    RecordedPrompts answers;
+    writeFile(folders.inScratch("wtfordisp.txt"), "3.wts\n2.wts\n1.wts\n");
+    for (const char* name : {"3.wts", "2.wts", "1.wts"})
+        writeFile(folders.inScratch(name), QByteArray("weights of ") + name);
+    writeFile(folders.inScratch("result.txt"), "the table");
+    const QString target = folders.root.filePath("chosen");
+    QDir().mkpath(target);
+
+    PlnWeightsSaveWindow window(nullptr);
+    window.setFolder(target);
+    window.listOfFiles->item(0)->setSelected(true);
+    window.listOfFiles->item(2)->setSelected(true);
+    window.addButton->click();
+    window.saveButton->click();
+    QCOMPARE(answers.messages, QStringList{"The selected weight files are saved."});
+    QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"1.wts", "3.wts"}));
+    QCOMPARE(readFile(target + "/3.wts"), QByteArray("weights of 3.wts"));
+
+    answers.fileToOpen = target + "/table.txt";
+    window.saveResultButton->click();
+    QCOMPARE(readFile(target + "/table.txt"), QByteArray("the table"));
+    QCOMPARE(answers.messages.last(), QString("The Result is saved."));
+
+    // A listed file that is gone is named; the others are still saved.
+    QFile::remove(folders.inScratch("2.wts"));
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    window.addAllButton->click();
+    window.saveButton->click();
+    QVERIFY(answers.messages.last().contains("2.wts was not found"));
+    QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"1.wts", "3.wts"}));
+}
+
+void NetworkDialogsTest::weightsSaveWindowWithoutAList() {
+    Folders folders;
+    RecordedPrompts answers;
+    PlnWeightsSaveWindow window(nullptr);
+    QCOMPARE(window.listOfFiles->count(), 0);
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY(answers.messages.at(0).contains("wtfordisp.txt"));
+}
+
+void NetworkDialogsTest::testingAndProcessingChecks_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("weights");
+    QTest::addColumn<QString>("message");
+    const QString noInput = "You must Select the Data File you want to test!";
+    const QString noWeights = "You must Select the Weights File you want to use!";
+    const QString noChoice = "You must input if the data has desired output!";
+    for (const char* form :
+         {"PlnTest", "FormForpwlapply", "FormForpolyscore", "FormForpolyapply"}) {
+        const bool hasList = QString(form).contains("apply");
+        QTest::addRow("%s no input", form) << form << "  "
+                                           << "w.wts" << noInput;
+        QTest::addRow("%s no weights", form) << form << "a.tes"
+                                             << "" << noWeights;
+        if (hasList)
+            QTest::addRow("%s no choice", form) << form << "a.tes"
+                                                << "w.wts" << noChoice;
+    }
+}
+
+void NetworkDialogsTest::testingAndProcessingChecks() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, input);
+    QFETCH(QString, weights);
+    QFETCH(QString, message);
+    Folders folders;
+    RecordedPrompts answers;
+    writeFile(folders.inScratch("temp.txt"), "an earlier job");
+    Main main(tarnovaEdition());
+    std::unique_ptr<ToolDialog> form;
+    QLineEdit* inputBox = nullptr;
+    QLineEdit* weightsBox = nullptr;
+    QPushButton* start = nullptr;
+    if (dialog == "PlnTest") {
+        auto* d = new PlnTestingDialog(main);
+        inputBox = d->inputFile, weightsBox = d->weightsFile, start = d->startButton;
+        form.reset(d);
+    } else if (dialog == "FormForpwlapply") {
+        auto* d = new PlnProcessingDialog(main);
+        inputBox = d->inputFile, weightsBox = d->weightsFile, start = d->startButton;
+        form.reset(d);
+    } else if (dialog == "FormForpolyscore") {
+        auto* d = new FuncLinkTestingDialog(main);
+        inputBox = d->inputFile, weightsBox = d->weightsFile, start = d->startButton;
+        form.reset(d);
+    } else {
+        auto* d = new FuncLinkProcessingDialog(main);
+        inputBox = d->dataFile, weightsBox = d->weightsFile, start = d->startButton;
+        form.reset(d);
+    }
+    inputBox->setText(input);
+    weightsBox->setText(weights);
+    start->click();
+    QCOMPARE(answers.messages, QStringList{message});
+    // These dialogs delete the job file before their checks.
+    QVERIFY(!QFileInfo::exists(folders.inScratch("temp.txt")));
+}
+
+void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
+    if (!haveTools({"polynet", "polyscore", "polyapply"}))
+        QSKIP("the functional link tools are not built");
+    Bench bench;
+    bench.main.setDataStatus("Training Data is:  earlier.tra");
+    bench.main.exitButton()->hide();
+
+    FuncLinkTrainingDialog training(bench.main);
+    training.inputs->setEditText("4");
+    training.outputs->setEditText("3");
+    training.degree->setCurrentIndex(1);
+    training.trainingFile->setText(kTrainingData);
+    training.startButton->click();
+    QCOMPARE(bench.answers.messages.value(0),
+             QString("You must Select the Data File you want to train!"));
+    bench.answers.messages.clear();
+
+    bench.answers.fileToOpen = kTrainingData;
+    browseOf(&training)->click();
+    QCOMPARE(bench.runToEnd(training, training.startButton), RunOutcome::Ended);
+    QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
+    QCOMPARE(bench.job(), ("\"" + kTrainingData + "\"\r\n 4 \r\n 3 \r\n 2 \r\n").toLocal8Bit());
+    QCOMPARE(readFile(bench.folders.inWork("resultpolynettrain.txt")),
+             readFile(bench.folders.inScratch("result.txt")));
+    const QByteArray trained = readFile(bench.folders.inScratch("weights1.wts"));
+    QVERIFY(!trained.isEmpty());
+    QCOMPARE(readFile(bench.folders.inWork("polynettrainwts.wts")), trained);
+    QVERIFY(!bench.main.resultsText().isEmpty());
+    // Status bar and main buttons are left as they were.
+    QCOMPARE(bench.main.statusPanelTexts().value(1), QString("Training Data is:  earlier.tra"));
+    QVERIFY(bench.main.exitButton()->isHidden());
+    QCOMPARE(training.closeButton->text(), QString("Close"));
+    QVERIFY(training.startButton->isEnabled());
+
+    // Testing writes the paths as typed, blanks included.
+    const QString weights = bench.folders.inWork("polynettrainwts.wts");
+    FuncLinkTestingDialog testing(bench.main);
+    testing.inputFile->setText("  " + kTestingData + " ");
+    testing.weightsFile->setText(" " + weights);
+    QCOMPARE(bench.runToEnd(testing, testing.startButton), RunOutcome::Ended);
+    QCOMPARE(bench.job(), ("  " + kTestingData + " \r\n " + weights + "\r\n").toLocal8Bit());
+    QCOMPARE(bench.answers.questions.last(), QString("Are you sure you want to start testing?"));
+    const QByteArray report = readFile(bench.folders.inScratch("result.txt"));
+    QCOMPARE(readFile(bench.folders.inWork("resultpolyscore.txt")), report);
+    QCOMPARE(bench.main.resultsText(), QString::fromLocal8Bit(report).remove('\r'));
+
+    // Processing trims them.
+    FuncLinkProcessingDialog processing(bench.main);
+    processing.dataFile->setText("  " + kTestingData + " ");
+    processing.weightsFile->setText(" " + weights);
+    processing.desiredOutputs->setCurrentText("No");
+    QCOMPARE(bench.runToEnd(processing, processing.startButton), RunOutcome::Ended);
+    QCOMPARE(bench.job(), (kTestingData + "\r\n" + weights + "\r\n 0 \r\n").toLocal8Bit());
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "The Data is:  " + kTestingData);
+    QCOMPARE(readFile(bench.folders.inWork("resultpolyapply.txt")),
+             readFile(bench.folders.inScratch("result.txt")));
+    QVERIFY(!bench.main.exitButton()->isHidden());
+    QVERIFY(!bench.main.showGraphButton()->isEnabled());
+    QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
+}
+
+void NetworkDialogsTest::featureSelectionEndsWithItsReport() {
+    if (!haveTools({"inputrank"})) QSKIP("inputrank is not built");
+    Bench bench;
+    FeatureSelectionDialog dialog(bench.main);
+    dialog.inputFile->setText(kTrainingData);
+    dialog.inputs->setEditText("4");
+    dialog.outputs->setCurrentIndex(2);
+    QCOMPARE(bench.runToEnd(dialog, dialog.startButton), RunOutcome::Ended);
+    QVERIFY(bench.answers.questions.isEmpty());
+    QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
+    QCOMPARE(bench.job(), (kTrainingData + "\r\n4\r\n3\r\n30\r\n").toLocal8Bit());
+    const QByteArray report = readFile(bench.folders.inScratch("resultinputrank.txt"));
+    QVERIFY(report.contains("importance"));
+    QCOMPARE(readFile(bench.folders.inWork("resultinputrank.txt")), report);
+    QCOMPARE(bench.main.resultsText(), QString::fromLocal8Bit(report).remove('\r'));
+    QCOMPARE(dialog.closeButton->text(), QString("Close"));
+    QVERIFY(dialog.startButton->isEnabled());
+}
+
+void NetworkDialogsTest::featureSelectionChecksAndCancel() {
+    Folders folders;
+    RecordedPrompts answers;
+    Main main(tarnovaEdition());
+    main.setTitle("Feature Selection");
+    writeFile(folders.inScratch("report.txt"), "earlier report");
+    main.showResultsFile(toPath(folders.inScratch("report.txt")));
+    FeatureSelectionDialog dialog(main);
+    dialog.inputFile->setText("a.tra");
+    dialog.inputs->setEditText("4");
+    dialog.startButton->click();
+    QCOMPARE(answers.messages, QStringList{"Please enter the data in all the fields"});
+    QVERIFY(!QFileInfo::exists(folders.inScratch("temp.txt")));
+
+    dialog.show();
+    dialog.closeButton->click();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(main.resultsText().isEmpty());
+    QVERIFY(main.title().isEmpty());
+}
+
+QTEST_MAIN(NetworkDialogsTest)
+#include "frontend_network_test.moc"
