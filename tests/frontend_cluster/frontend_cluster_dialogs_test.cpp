@@ -77,6 +77,9 @@ private slots:
     void kmeansRunPlotsEveryIterationAndCopiesItsResults();
     void clusteringChecksComeBeforeAnyStart();
     void closeGraphStopsTheToolInTheMiddleOfARun();
+    void errorsTooSmallForTheirFormatDoNotStallThePlot();
+    void toolThatStopsWithoutAnsweringEndsTheExchange();
+    void missingProgramOpensNoPlot();
     void classificationNamesTheNearestCenterOfEveryVector();
     void kltFromADataFileThenFromItsMatrixFileThenInverse();
     void dimensionMustBeChosenBeforeEnergy();
@@ -178,6 +181,55 @@ void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun() {
     QVERIFY(s.answers.messages.isEmpty());
     QVERIFY(dialog.fileBox()->isEnabled());
     QVERIFY(!QFileInfo::exists(s.folders.inWork("resultsom.txt")));
+    QVERIFY(ToolRun::active() == nullptr);
+}
+
+void ClusterDialogsTest::errorsTooSmallForTheirFormatDoNotStallThePlot() {
+    // Points a few millionths apart: mapgroup writes every error as 0.000000.
+    Session s;
+    QByteArray tiny;
+    for (int i = 0; i < 40; ++i) tiny += QByteArray::number(1e-6 * (i % 7), 'g', 6) + " " +
+                                         QByteArray::number(2e-6 * (i % 5), 'g', 6) + "\n";
+    writeFile(s.folders.inWork("tiny.tra"), tiny);
+    SomDialog dialog(s.main);
+    fill(dialog, s.folders.inWork("tiny.tra"), {"2", "2", "3", "4"});
+    dialog.start();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.controls().state() == DialogState::Finished, kRunMs);
+    QVERIFY2(s.answers.messages.isEmpty(), qPrintable(s.answers.messages.join('\n')));
+    auto* plot = dialog.plotWindow();
+    QCOMPARE(plot->markCount(), 4);
+    QCOMPARE(plot->errors().front(), std::optional<double>(0.0));
+    QCOMPARE(plot->mseAxisMaximum(), 1.0);
+    QVERIFY(QFileInfo::exists(s.folders.inWork("resultsom.txt")));
+    delete plot;
+}
+
+void ClusterDialogsTest::toolThatStopsWithoutAnsweringEndsTheExchange() {
+    Session s;
+    KmeansDialog dialog(s.main);
+    fill(dialog, s.folders.inWork("no-such-file.tra"), {"2", "2", "3", "5"});
+    dialog.start();
+    QVERIFY(dialog.plotWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.plotWindow()->exchangeRunning(), kRunMs);
+    QCOMPARE(s.answers.messages.size(), 1);
+    QVERIFY2(s.answers.messages[0].startsWith("centroids stopped without finishing") &&
+                 s.answers.messages[0].contains("no-such-file.tra"),
+             qPrintable(s.answers.messages[0]));
+    QVERIFY(dialog.fileBox()->isEnabled());
+    QCOMPARE(dialog.plotWindow()->markCount(), 0);
+    QVERIFY(ToolRun::active() == nullptr);
+    delete dialog.plotWindow();
+}
+
+void ClusterDialogsTest::missingProgramOpensNoPlot() {
+    Session s;
+    setFrontendProgramFolder(toPath(s.folders.work));
+    SomDialog dialog(s.main);
+    fill(dialog, kClusters, {"2", "2", "3", "5"});
+    dialog.start();
+    QCOMPARE(s.answers.messages, QStringList{"Cannot Locate the EXE file!"});
+    QVERIFY(!dialog.plotWindow());
+    QCOMPARE(dialog.controls().state(), DialogState::Ready);
     QVERIFY(ToolRun::active() == nullptr);
 }
 
