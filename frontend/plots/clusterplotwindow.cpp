@@ -264,7 +264,8 @@ void ClusterPlotWindow::placeControls() {
     place(pictureTitle_, p.left(), p.top() - 360, p.width(), 330);
     place(picture_, p.left(), p.top(), p.width(), p.height());
     const ChartFrame frame = chartFrame(layout_.yAxis, layout_.xAxis);
-    place(chartTitle_, frame.origin.x(), layout_.yAxis.y1() - 420, 9000, 360);
+    // Between the top of the y axis and the top of the grid.
+    place(chartTitle_, frame.origin.x() + 300, layout_.yAxis.y1() + 150, 9000, 360);
     place(yTitle_, frame.origin.x() - 1650, frame.origin.y() - frame.height / 2, 700, 300);
     place(xTitle_, frame.origin.x() + frame.width / 2, frame.origin.y() + 400, 1500, 300);
     place(save_, layout_.xAxis.x2() + 600, frame.origin.y() - 1100, 1700, 450);

@@ -80,6 +80,7 @@ private slots:
     void errorsTooSmallForTheirFormatDoNotStallThePlot();
     void toolThatStopsWithoutAnsweringEndsTheExchange();
     void missingProgramOpensNoPlot();
+    void earlierEditionTakesCloseGraphOnlyAfterTheRun();
     void classificationNamesTheNearestCenterOfEveryVector();
     void kltFromADataFileThenFromItsMatrixFileThenInverse();
     void dimensionMustBeChosenBeforeEnergy();
@@ -231,6 +232,27 @@ void ClusterDialogsTest::missingProgramOpensNoPlot() {
     QVERIFY(!dialog.plotWindow());
     QCOMPARE(dialog.controls().state(), DialogState::Ready);
     QVERIFY(ToolRun::active() == nullptr);
+}
+
+void ClusterDialogsTest::earlierEditionTakesCloseGraphOnlyAfterTheRun() {
+    setEdition(brellinEdition());
+    Session s;
+    SomDialog dialog(s.main);
+    fill(dialog, kClusters, {"2", "2", "3", "4"});
+    dialog.start();
+    QPointer<plots::ClusterPlotWindow> plot = dialog.plotWindow();
+    QVERIFY(plot);
+    QVERIFY(!plot->closeGraphButton()->isEnabled());
+    plot->close();  // refused while the tool waits for the plot
+    QVERIFY(!plot.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!plot->exchangeRunning(), kRunMs);
+    QCOMPARE(plot->markCount(), 4);
+    QVERIFY(plot->closeGraphButton()->isEnabled());
+    QTest::mouseClick(plot->closeGraphButton(), Qt::LeftButton);
+    QTRY_VERIFY(plot.isNull());
+    // Only closed: the tool's end value stays.
+    QCOMPARE(readFile(s.folders.inScratch("flag.txt")), QByteArray("-1"));
+    setEdition(tarnovaEdition());
 }
 
 void ClusterDialogsTest::classificationNamesTheNearestCenterOfEveryVector() {
