@@ -177,7 +177,7 @@ Status HWOMLP::solveOutputWeights() {
     };
     auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
         size_t p = 0;
-        for (; p + kGroup <= count; p += kGroup) {
+        for (; grouped_ && p + kGroup <= count; p += kGroup) {
             for (size_t q = 0; q < kGroup; ++q) basisOf(patterns + (p + q) * K, &X[q * Nu]);
             addOuterLowerGroup(R.data(), X.data(), Nu);
         }
@@ -238,7 +238,7 @@ Status HWOMLP::hiddenGradient() {
     };
     return staging_.forEachBlock([&](const double* patterns, size_t count) {
         size_t p = 0;
-        for (; p + kGroup <= count; p += kGroup) {
+        for (; grouped_ && p + kGroup <= count; p += kGroup) {
             for (size_t q = 0; q < kGroup; ++q)
                 gradientOf(patterns + (p + q) * K, &xs[q * n], fs.data() + q * Nh_);
             for (int k = 0; k < Nh_; ++k)

@@ -56,6 +56,11 @@ class HWOMLP {
 
     void setLearningFactor(double Z) { Z_ = Z; }
 
+    // With grouping (the default) the accumulations add kGroup patterns to each
+    // loaded row; without it every pattern is added on its own, by the plain
+    // loops. The bits are the same: tests and measurements compare the two.
+    void setPatternGrouping(bool grouped) { grouped_ = grouped; }
+
     // OWO: the output weights become the least-squares solution for the current
     // hidden layer (within the solver's iteration limit).
     Status solveOutputWeights();
@@ -94,6 +99,7 @@ class HWOMLP {
     int Nu_;
     double z_ = 0.0;
     double Z_ = 0.0;
+    bool grouped_ = true;
     std::vector<double> H_;  // Nh matrices of (N+1) x (N+1)
     std::vector<double> x_;  // N + 1
     std::vector<double> y_, t_, E_;

@@ -1,0 +1,158 @@
+// The MLP trainer's hot paths: the OWO accumulation R += X X' (lower triangle),
+// the HWO accumulation of the matrices H_k, and whole training iterations of
+// mlptrain (N = 20, M = 3, Nh = 10, P = 100,000) through the staging file. Each
+// figure stands next to the plain one-pattern-at-a-time loop measured in the
+// same run, and the results of both are compared bit for bit.
+#include <cstdio>
+#include <vector>
+
+#include "bench/support.h"
+#include "mlp/accumulate.h"
+#include "mlp/hwomlp.h"
+#include "mlp/training.h"
+
+namespace {
+
+using namespace tarnova;
+using namespace tarnova::bench;
+using namespace tarnova::mlp;
+
+constexpr size_t kPatterns = 100000;
+constexpr int kInputs = 20, kOutputs = 3, kHidden = 10, kIterations = 4;
+
+std::vector<double> uniformValues(size_t count, int seed) {
+    UniformGenerator uniform(seed, 3, 11);
+    std::vector<double> values(count);
+    for (double& v : values) v = uniform.next() * 2.0 - 1.0;
+    return values;
+}
+
+// R += x x' for one pattern at a time, lower triangle.
+void plainOuterLower(std::vector<double>& R, const std::vector<double>& X, size_t n) {
+    for (size_t p = 0; p < kPatterns; ++p) {
+        const double* x = &X[p * n];
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = 0; b <= a; ++b) R[a * n + b] += x[a] * x[b];
+    }
+}
+
+void groupedOuterLower(std::vector<double>& R, const std::vector<double>& X, size_t n) {
+    size_t p = 0;
+    for (; p + kGroup <= kPatterns; p += kGroup) addOuterLowerGroup(R.data(), &X[p * n], n);
+    for (; p < kPatterns; ++p) addOuterLower(R.data(), &X[p * n], n);
+}
+
+void benchOwoAccumulation(size_t n, bool& allSame) {
+    const auto X = uniformValues(kPatterns * n, int(n));
+    std::vector<double> plain(n * n, 0.0), grouped(n * n, 0.0);
+    const double tPlain = cpuTimeOf([&] { plainOuterLower(plain, X, n); });
+    const double tGrouped = cpuTimeOf([&] { groupedOuterLower(grouped, X, n); });
+    const double flops = double(kPatterns) * double(n * (n + 1));  // one multiply, one add
+    const bool same = sameBits(plain, grouped);
+    allSame = allSame && same;
+    printRow("OWO accumulation R, n = " + std::to_string(n) + ", P = 100,000", flops / tPlain / 1e9,
+             flops / tGrouped / 1e9, "GFLOP/s", sameWhen(same));
+}
+
+// H_k += (f_k x) x' for the Nh hidden units of one pattern at a time.
+void benchHwoAccumulation(bool& allSame) {
+    const size_t n = kInputs + 1, Nh = kHidden;
+    const auto X = uniformValues(kPatterns * n, 5);
+    const auto F = uniformValues(kPatterns * Nh, 6);  // f of pattern p, unit k at p*Nh + k
+    std::vector<double> plain(Nh * n * n, 0.0), grouped(Nh * n * n, 0.0);
+    const double tPlain = cpuTimeOf([&] {
+        for (size_t p = 0; p < kPatterns; ++p) {
+            const double* x = &X[p * n];
+            for (size_t k = 0; k < Nh; ++k) {
+                double* H = &plain[k * n * n];
+                for (size_t a = 0; a < n; ++a) {
+                    const double s = F[p * Nh + k] * x[a];
+                    for (size_t b = 0; b < n; ++b) H[a * n + b] += s * x[b];
+                }
+            }
+        }
+    });
+    const double tGrouped = cpuTimeOf([&] {
+        size_t p = 0;
+        for (; p + kGroup <= kPatterns; p += kGroup)
+            for (size_t k = 0; k < Nh; ++k)
+                addWeightedOuterGroup(&grouped[k * n * n], &F[p * Nh + k], Nh, &X[p * n], n);
+        for (; p < kPatterns; ++p)
+            for (size_t k = 0; k < Nh; ++k)
+                addWeightedOuter(&grouped[k * n * n], F[p * Nh + k], &X[p * n], n);
+    });
+    const double flops = double(kPatterns) * double(Nh) * double(n + 2 * n * n);
+    const bool same = sameBits(plain, grouped);
+    allSame = allSame && same;
+    printRow("HWO accumulation H_k, n = 21, Nh = 10", flops / tPlain / 1e9, flops / tGrouped / 1e9,
+             "GFLOP/s", sameWhen(same));
+}
+
+struct TrainingFigures {
+    double perIteration = 0.0;  // CPU seconds
+    double owoPass = 0.0, gradientPass = 0.0, errorPass = 0.0;
+    std::vector<double> weights;  // output and hidden weights after training
+};
+
+TrainingFigures train(const WorkFolder& folder, bool grouped) {
+    const fs::path data = folder.file("mlp.tra");
+    auto patterns = need(PatternReader::open(data, kInputs + kOutputs, Conversion::Double));
+    auto staging = need(StagingFile::create(folder.file("staging.tmp"), kInputs + kOutputs));
+    auto weightsFile = need(OutputFile::create(folder.file("result.wts")));
+    HWOMLP network(kInputs, kHidden, kOutputs, std::move(patterns), std::move(staging),
+                   std::move(weightsFile));
+    network.setPatternGrouping(grouped);
+    need(network.countPatterns());
+
+    TrainingFigures figures;
+    double start = 0.0;
+    TrainingObserver observer;
+    observer.afterInitialisation = [](double) { return success(); };
+    observer.afterFirstOwo = [&](double) {
+        start = cpuSeconds();
+        return success();
+    };
+    observer.afterIteration = [](const IterationResult&) { return success(); };
+    UniformGenerator uniform = trainingGenerator();
+    need(trainOwoHwo(network, uniform, kIterations, observer));
+    figures.perIteration = (cpuSeconds() - start) / kIterations;
+
+    // Each kind of pass on its own, on the trained network.
+    figures.gradientPass = cpuTimeOf([&] { need(network.hiddenGradient()); });
+    figures.owoPass = cpuTimeOf([&] { need(network.solveOutputWeights()); });
+    figures.errorPass = cpuTimeOf([&] { need(network.measureError()); });
+    const MlpWeights result = network.network("mlp.tra");
+    figures.weights = result.out;
+    figures.weights.insert(figures.weights.end(), result.hidden.begin(), result.hidden.end());
+    need(network.removeStagingFile());
+    return figures;
+}
+
+void benchTraining(bool& allSame) {
+    WorkFolder folder("mlp");
+    writePatternFile(folder.file("mlp.tra"), kPatterns, kInputs, kOutputs);
+    const TrainingFigures plain = train(folder, false);
+    const TrainingFigures grouped = train(folder, true);
+    const bool same = sameBits(plain.weights, grouped.weights);
+    allSame = allSame && same;
+    const Same sameRow = sameWhen(same);
+    printRow("mlptrain iteration, N=20 M=3 Nh=10 P=100,000", plain.perIteration * 1e3,
+             grouped.perIteration * 1e3, "ms", sameRow);
+    printRow("  OWO pass (forward, R, C, solve)", plain.owoPass * 1e3, grouped.owoPass * 1e3, "ms",
+             sameRow);
+    printRow("  HWO pass (forward, G, H_k)", plain.gradientPass * 1e3, grouped.gradientPass * 1e3,
+             "ms", sameRow);
+    printRow("  error pass (forward only)", plain.errorPass * 1e3, grouped.errorPass * 1e3, "ms",
+             sameRow);
+}
+
+}  // namespace
+
+int main() {
+    bool allSame = true;
+    benchOwoAccumulation(size_t(kInputs + kHidden + 1), allSame);
+    benchOwoAccumulation(61, allSame);
+    benchHwoAccumulation(allSame);
+    benchTraining(allSame);
+    return allSame ? 0 : 1;
+}

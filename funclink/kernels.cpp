@@ -1,0 +1,100 @@
+#include "funclink/kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarnova::funclink {
+
+namespace {
+
+// Four doubles in one vector register; loads and stores need no alignment.
+typedef double Lanes __attribute__((vector_size(32)));
+
+// By reference: passing a 32-byte vector by value would depend on the target.
+inline void loadLanes(Lanes& lanes, const double* p) { std::memcpy(&lanes, p, sizeof lanes); }
+inline void storeLanes(double* p, const Lanes& lanes) { std::memcpy(p, &lanes, sizeof lanes); }
+
+}  // namespace
+
+// Tiles of four rows by eight columns stay in registers while the patterns of the
+// block are added to them one after another, so every element still receives its
+// terms in pattern order; the part of each row next to the diagonal is done
+// element by element.
+__attribute__((target_clones("avx2", "default"))) void addOuterProducts(
+    double* __restrict R, size_t L, const double* __restrict terms, size_t count) {
+    size_t a0 = 0;
+    for (; a0 + 4 <= L; a0 += 4) {
+        double* __restrict r0 = R + a0 * L;
+        double* __restrict r1 = r0 + L;
+        double* __restrict r2 = r1 + L;
+        double* __restrict r3 = r2 + L;
+        size_t b0 = 0;
+        for (; b0 + 8 <= a0 + 1; b0 += 8) {
+            Lanes c00, c01, c10, c11, c20, c21, c30, c31;
+            loadLanes(c00, r0 + b0), loadLanes(c01, r0 + b0 + 4);
+            loadLanes(c10, r1 + b0), loadLanes(c11, r1 + b0 + 4);
+            loadLanes(c20, r2 + b0), loadLanes(c21, r2 + b0 + 4);
+            loadLanes(c30, r3 + b0), loadLanes(c31, r3 + b0 + 4);
+            for (size_t q = 0; q < count; ++q) {
+                const double* __restrict x = terms + q * L;
+                Lanes low, high;
+                loadLanes(low, x + b0), loadLanes(high, x + b0 + 4);
+                const double s0 = x[a0], s1 = x[a0 + 1], s2 = x[a0 + 2], s3 = x[a0 + 3];
+                c00 += s0 * low;
+                c01 += s0 * high;
+                c10 += s1 * low;
+                c11 += s1 * high;
+                c20 += s2 * low;
+                c21 += s2 * high;
+                c30 += s3 * low;
+                c31 += s3 * high;
+            }
+            storeLanes(r0 + b0, c00), storeLanes(r0 + b0 + 4, c01);
+            storeLanes(r1 + b0, c10), storeLanes(r1 + b0 + 4, c11);
+            storeLanes(r2 + b0, c20), storeLanes(r2 + b0 + 4, c21);
+            storeLanes(r3 + b0, c30), storeLanes(r3 + b0 + 4, c31);
+        }
+        for (size_t a = a0; a < a0 + 4; ++a) {
+            double* __restrict row = R + a * L;
+            for (size_t q = 0; q < count; ++q) {
+                const double* __restrict x = terms + q * L;
+                const double xa = x[a];
+                for (size_t b = b0; b <= a; ++b) row[b] += xa * x[b];
+            }
+        }
+    }
+    for (; a0 < L; ++a0) {
+        double* __restrict row = R + a0 * L;
+        for (size_t q = 0; q < count; ++q) {
+            const double* __restrict x = terms + q * L;
+            const double xa = x[a0];
+            for (size_t b = 0; b <= a0; ++b) row[b] += xa * x[b];
+        }
+    }
+}
+
+// Row updates (four rows at a time, added in their order) so that it vectorises
+// across k without changing any sum.
+__attribute__((target_clones("avx2", "default"))) void multiplyByRows(const double* __restrict R,
+                                                                      size_t L,
+                                                                      const double* __restrict v,
+                                                                      double* __restrict out) {
+    std::fill(out, out + L, 0.0);
+    size_t j = 0;
+    for (; j + 4 <= L; j += 4) {
+        const double v0 = v[j], v1 = v[j + 1], v2 = v[j + 2], v3 = v[j + 3];
+        const double* __restrict r0 = R + j * L;
+        const double* __restrict r1 = r0 + L;
+        const double* __restrict r2 = r1 + L;
+        const double* __restrict r3 = r2 + L;
+        for (size_t k = 0; k < L; ++k)
+            out[k] = out[k] + v0 * r0[k] + v1 * r1[k] + v2 * r2[k] + v3 * r3[k];
+    }
+    for (; j < L; ++j) {
+        const double vj = v[j];
+        const double* __restrict row = R + j * L;
+        for (size_t k = 0; k < L; ++k) out[k] += vj * row[k];
+    }
+}
+
+}  // namespace tarnova::funclink
