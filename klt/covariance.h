@@ -1,7 +1,10 @@
 // The covariance of a stream of vectors about a known mean, accumulated in
 // double precision: Cov[i][j] = sum over vectors of (x_i - m_i)(x_j - m_j) / P.
 // Only the upper triangle is summed and then mirrored, so the result is exactly
-// symmetric, as the eigen solver requires.
+// symmetric, as the eigen solver requires. Deviations are held back until
+// kGroup of them can be added to each row of the sum in one sweep; every element
+// still receives its terms one vector after another, so the bits are those of
+// adding each vector on its own.
 #pragma once
 
 #include <span>
@@ -16,10 +19,13 @@ class CovarianceSum {
   public:
     explicit CovarianceSum(std::vector<double> mean);
 
+    static constexpr size_t kGroup = 8;
+
     template <class T>
     void add(std::span<const T> x) {
-        for (size_t i = 0; i < n_; ++i) deviation_[i] = double(x[i]) - mean_[i];
-        addDeviation();
+        double* deviation = deviations_.data() + held_ * n_;
+        for (size_t i = 0; i < n_; ++i) deviation[i] = double(x[i]) - mean_[i];
+        if (++held_ == kGroup) addHeldDeviations();
     }
 
     // Divides by the number of vectors; fails, naming `source`, when a value
@@ -27,10 +33,13 @@ class CovarianceSum {
     Expected<std::vector<double>> finish(size_t vectors, const std::string& source);
 
   private:
-    void addDeviation();
+    void addHeldDeviations();
 
     size_t n_;
-    std::vector<double> mean_, deviation_, sum_;
+    std::vector<double> mean_;
+    std::vector<double> deviations_;  // kGroup x n, the first held_ in use
+    size_t held_ = 0;
+    std::vector<double> sum_;
 };
 
 }  // namespace tarnova::klt

@@ -2,19 +2,20 @@
 
 namespace tarnova::mlp {
 
-static_assert(kGroup == 4, "the grouped kernels add four patterns");
-
-[[gnu::target_clones("avx2", "default")]] void addOuterLowerGroup(double* R, const double* X,
-                                                                  size_t n) {
-    const double* X0 = X;
-    const double* X1 = X + n;
-    const double* X2 = X + 2 * n;
-    const double* X3 = X + 3 * n;
+// Each element takes its kGroup terms one after another, in pattern order; the
+// loop over the group is unrolled, the loop along the row vectorised.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void addOuterLowerGroup(
+    double* __restrict R, const double* __restrict X, size_t n) {
     for (size_t a = 0; a < n; ++a) {
-        const double s0 = X0[a], s1 = X1[a], s2 = X2[a], s3 = X3[a];
+        double s[kGroup];
+        for (size_t q = 0; q < kGroup; ++q) s[q] = X[q * n + a];
         double* row = R + a * n;
-        for (size_t b = 0; b <= a; ++b)
-            row[b] = row[b] + s0 * X0[b] + s1 * X1[b] + s2 * X2[b] + s3 * X3[b];
+        for (size_t b = 0; b <= a; ++b) {
+            double sum = row[b];
+#pragma GCC unroll 8
+            for (size_t q = 0; q < kGroup; ++q) sum = sum + s[q] * X[q * n + b];
+            row[b] = sum;
+        }
     }
 }
 
@@ -26,19 +27,20 @@ void addOuterLower(double* R, const double* X, size_t n) {
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void addWeightedOuterGroup(double* H, const double* f,
-                                                                     size_t fStride,
-                                                                     const double* x, size_t n) {
-    const double* x0 = x;
-    const double* x1 = x + n;
-    const double* x2 = x + 2 * n;
-    const double* x3 = x + 3 * n;
-    const double f0 = f[0], f1 = f[fStride], f2 = f[2 * fStride], f3 = f[3 * fStride];
+[[gnu::target_clones("avx512f", "avx2", "default")]] void addWeightedOuterGroup(
+    double* __restrict H, const double* f, size_t fStride, const double* __restrict x, size_t n) {
+    double factor[kGroup];
+    for (size_t q = 0; q < kGroup; ++q) factor[q] = f[q * fStride];
     for (size_t a = 0; a < n; ++a) {
-        const double s0 = f0 * x0[a], s1 = f1 * x1[a], s2 = f2 * x2[a], s3 = f3 * x3[a];
+        double s[kGroup];
+        for (size_t q = 0; q < kGroup; ++q) s[q] = factor[q] * x[q * n + a];
         double* row = H + a * n;
-        for (size_t b = 0; b < n; ++b)
-            row[b] = row[b] + s0 * x0[b] + s1 * x1[b] + s2 * x2[b] + s3 * x3[b];
+        for (size_t b = 0; b < n; ++b) {
+            double sum = row[b];
+#pragma GCC unroll 8
+            for (size_t q = 0; q < kGroup; ++q) sum = sum + s[q] * x[q * n + b];
+            row[b] = sum;
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 // Each matrix element keeps its own sum in pattern order. The kernels vectorise
 // across the elements of a row, and the grouped forms add kGroup patterns to a
 // row loaded once, one pattern after the other, so their bits are those of
-// kGroup calls of the one-pattern forms. The AVX2 clones run the same arithmetic
-// (the build never contracts into FMA).
+// kGroup calls of the one-pattern forms. The AVX-512 and AVX2 clones run the same
+// arithmetic (the build never contracts into FMA).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace tarnova::mlp {
 
-inline constexpr size_t kGroup = 4;
+inline constexpr size_t kGroup = 8;
 
 // Lower triangle of R += X X' (row a, columns 0 ... a), R n x n row-major.
 void addOuterLower(double* R, const double* X, size_t n);
