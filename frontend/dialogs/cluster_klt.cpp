@@ -115,8 +115,9 @@ void KltStartDialog::chooseMatrixFile() {
         prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kPatternFileFilter)).trimmed();
     if (chosen.isEmpty()) return;
     matrixFile_->setText(chosen);
-    auto* result = new KltResultWindow(mainWindow(), chosen);
-    result->showMaximized();
+    if (result_) result_->close();
+    result_ = new KltResultWindow(mainWindow(), chosen);
+    result_->showMaximized();
 }
 
 // --- KLT1 ---

@@ -40,6 +40,7 @@ private:
     QLabel* matrixLabel_ = nullptr;
     QLineEdit* matrixFile_ = nullptr;
     QPushButton* matrixBrowse_ = nullptr;
+    QPointer<KltResultWindow> result_;
 };
 
 class ForwardTransformDialog : public ToolDialog {

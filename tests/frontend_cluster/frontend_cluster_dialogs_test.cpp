@@ -3,6 +3,7 @@
 // classification of the centers the map found, and the KLT roads.
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -76,6 +77,7 @@ private slots:
     void somRunPlotsEveryIterationAndCopiesItsResults();
     void kmeansRunPlotsEveryIterationAndCopiesItsResults();
     void clusteringChecksComeBeforeAnyStart();
+    void closeGraphStopsTheToolInTheMiddleOfARun_data();
     void closeGraphStopsTheToolInTheMiddleOfARun();
     void errorsTooSmallForTheirFormatDoNotStallThePlot();
     void toolThatStopsWithoutAnsweringEndsTheExchange();
@@ -116,6 +118,10 @@ void ClusterDialogsTest::somRunPlotsEveryIterationAndCopiesItsResults() {
     QVERIFY2(s.main.resultsText().contains("Error in 6 Iteration is"), qPrintable(s.main.resultsText()));
     QCOMPARE(dialog.controls().state(), DialogState::Finished);
     QVERIFY(dialog.list(0)->isEnabled());
+
+    s.answers.fileToOpen = s.folders.inWork("som");
+    plot->savePicture();
+    QVERIFY(!QImage(s.folders.inWork("som.png")).isNull());
     delete plot;
 }
 
@@ -162,7 +168,14 @@ void ClusterDialogsTest::clusteringChecksComeBeforeAnyStart() {
     QVERIFY(!QFileInfo::exists(s.folders.inScratch("temp.txt")));
 }
 
+void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun_data() {
+    QTest::addColumn<bool>("byWindowCloseBox");
+    QTest::newRow("Close Graph") << false;
+    QTest::newRow("the window's close box") << true;
+}
+
 void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun() {
+    QFETCH(bool, byWindowCloseBox);
     Session s;
     SomDialog dialog(s.main);
     fill(dialog, kClusters, {"2", "2", "8", "200"});
@@ -173,7 +186,10 @@ void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun() {
     QTRY_VERIFY_WITH_TIMEOUT(plot->markCount() >= 2, kRunMs);
     const qint64 pid = dialog.run().processId();
     QVERIFY(pid > 0);
-    QTest::mouseClick(plot->closeGraphButton(), Qt::LeftButton);
+    if (byWindowCloseBox)
+        plot->close();
+    else
+        QTest::mouseClick(plot->closeGraphButton(), Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(dialog.controls().state() == DialogState::Finished, 10000);
     QVERIFY(processIsGone(pid));
