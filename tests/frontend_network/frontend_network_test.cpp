@@ -1,5 +1,6 @@
 // The piecewise linear network, functional link network and feature selection
 // dialogs, driven offscreen with recorded answers and the real tools.
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include "frontend/dialogs/network_funclink.h"
 #include "frontend/dialogs/network_plntraining.h"
 #include "frontend/dialogs/network_plnuse.h"
+#include "frontend/dialogs/registry.h"
+#include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
 
@@ -69,7 +72,7 @@ struct Bench {
     RunOutcome runToEnd(ToolDialog& dialog, QPushButton* start) {
         QSignalSpy done(&dialog.run(), &ToolRun::done);
         start->click();
-        if (!done.wait(kRunTimeoutMs) && done.isEmpty()) return RunOutcome::Stopped;
+        if (done.isEmpty() && !done.wait(kRunTimeoutMs)) return RunOutcome::Stopped;
         return done.at(0).at(0).value<RunOutcome>();
     }
     QByteArray job() const { return readFile(folders.inScratch("temp.txt")); }
@@ -88,9 +91,12 @@ class NetworkDialogsTest : public QObject {
   private slots:
     void initTestCase() { qRegisterMetaType<tarnova::RunOutcome>(); }
 
+    void menusOpenTheDialogs_data();
+    void menusOpenTheDialogs();
     void startingClustersAreOfferedOnceFileInputsAndOutputsAreSet();
     void plnTrainingChecksFieldsInOrder_data();
     void plnTrainingChecksFieldsInOrder();
+    void declinedTrainingKeepsThePreviousWeightsList();
     void plnTrainTestAndProcessEndToEnd();
     void weightsSaveWindowButtonsFollowTheLists();
     void weightsSaveWindowSavesExactlyTheChosenFiles();
@@ -101,6 +107,52 @@ class NetworkDialogsTest : public QObject {
     void featureSelectionEndsWithItsReport();
     void featureSelectionChecksAndCancel();
 };
+
+void NetworkDialogsTest::menusOpenTheDialogs_data() {
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    const QStringList pln{"&Other Neural Nets", "&Piecewise Linear Network"};
+    const QStringList link{"&Other Neural Nets", "&Functional Link Nets"};
+    QTest::newRow("pln training") << (pln + QStringList{"&Training"}) << "FormforPLN"
+                                  << "PLN Training";
+    QTest::newRow("pln testing") << (pln + QStringList{"&Testing"}) << "PlnTest"
+                                 << "PLN Testing Program";
+    QTest::newRow("pln processing") << (pln + QStringList{"&Process data"}) << "FormForpwlapply"
+                                    << "Processing the data by a trained PLN";
+    QTest::newRow("link training") << (link + QStringList{"&Training"}) << "FormForpolynet"
+                                   << "polynet Training";
+    QTest::newRow("link testing") << (link + QStringList{"&Testing"}) << "FormForpolyscore"
+                                  << "polynet Testing Program";
+    QTest::newRow("link processing") << (link + QStringList{"&Process data"}) << "FormForpolyapply"
+                                     << "Processing the data by a trained polynet";
+    QTest::newRow("feature selection")
+        << QStringList{"&Data Pre-Processing", "&Feature Selection", "&Run"} << "inputrankfrm"
+        << "Feature Selection";
+}
+
+void NetworkDialogsTest::menusOpenTheDialogs() {
+    QFETCH(QStringList, menu);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    Folders folders;
+    RecordedPrompts answers;
+    Main main(tarnovaEdition());
+    registerNetworkDialogs(main);
+    QAction* action = main.menuAction(menu);
+    QVERIFY(action);
+    action->trigger();
+    QWidget* dialog = main.dialog(form);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QVERIFY(dialog->isVisible());
+    // Hidden, the same window comes back on the next command.
+    dialog->hide();
+    action->trigger();
+    QCOMPARE(main.dialog(form), dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(answers.messages.isEmpty());
+}
 
 void NetworkDialogsTest::startingClustersAreOfferedOnceFileInputsAndOutputsAreSet() {
     Folders folders;
@@ -174,6 +226,22 @@ void NetworkDialogsTest::plnTrainingChecksFieldsInOrder() {
     QVERIFY(!dialog.saveButton->isEnabled());
 }
 
+void NetworkDialogsTest::declinedTrainingKeepsThePreviousWeightsList() {
+    Bench bench;
+    bench.answers.answer = false;
+    writeFile(bench.folders.inScratch("wtfordisp.txt"), "3.wts\n2.wts\n");
+    PlnTrainingDialog dialog(bench.main);
+    bench.answers.fileToOpen = kTrainingData;
+    browseOf(&dialog)->click();
+    dialog.inputs->setEditText("4");
+    dialog.outputs->setEditText("3");
+    dialog.startingClusters->setEditText("3");
+    QCOMPARE(bench.runToEnd(dialog, dialog.startButton), RunOutcome::Declined);
+    QCOMPARE(bench.job(), (kTrainingData + "\r\n 4 \r\n 3 \r\n 3 \r\n 1 \r\n").toLocal8Bit());
+    QCOMPARE(readFile(bench.folders.inScratch("wtfordisp.txt")), QByteArray("3.wts\n2.wts\n"));
+    QCOMPARE(dialog.closeButton->text(), QString("Cancel"));
+}
+
 void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     if (!haveTools({"pwlfit", "pwlscore", "pwlapply"})) QSKIP("the PLN tools are not built");
     Bench bench;
@@ -194,7 +262,7 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     QVERIFY(bar);
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 9);
-    QVERIFY(done.wait(kRunTimeoutMs) || !done.isEmpty());
+    QVERIFY(!done.isEmpty() || done.wait(kRunTimeoutMs));
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
     QCOMPARE(bench.answers.questions, QStringList{"Are you sure you want to start training?"});
     QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
@@ -217,6 +285,19 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     QVERIFY(!QFileInfo::exists(bench.folders.inScratch("flag.txt")));
     QVERIFY(training.saveButton->isEnabled());
     QCOMPARE(training.closeButton->text(), QString("Close"));
+
+    // "Show Graph": the MSE of every number of clusters, under the PLN captions.
+    registerMlpDialogs(bench.main);
+    bench.main.showGraphButton()->click();
+    auto* graph = bench.main.findChild<MsePlotWindow*>("graph");
+    QVERIFY(graph);
+    QVERIFY2(graph->message().isEmpty(), qPrintable(graph->message()));
+    QCOMPARE(graph->captions().title, QString("PLN Training MSE vs No of Clusters"));
+    QCOMPARE(graph->captions().xAxis, QString("No of Clusters"));
+    QCOMPARE(graph->picture().points.size(),
+             size_t(linesOf(readFile(bench.folders.inScratch("resultfordisplay.txt"))).size()));
+    QCOMPARE(graph->picture().points.size(), size_t(10));
+    graph->close();
 
     // Testing: the weights chosen after the input; the status names the input.
     PlnTestingDialog testing(bench.main);
