@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/random.h"
+#include "klt/rowkernels.h"
 
 namespace tarnova::klt {
 
@@ -20,19 +21,6 @@ double length(const std::vector<double>& v) { return std::sqrt(dot(v.data(), v.d
 
 void divide(std::vector<double>& target, const std::vector<double>& source, double divisor) {
     for (size_t i = 0; i < source.size(); ++i) target[i] = source[i] / divisor;
-}
-
-// w = A x. Each w[i] sums A[i][j]*x[j] over j in ascending order; because A is
-// symmetric the terms can be taken from row j, which turns the product into
-// independent row updates that vectorise without changing any sum.
-void multiply(std::span<const double> a, const std::vector<double>& x, std::vector<double>& w) {
-    const size_t n = x.size();
-    for (size_t i = 0; i < n; ++i) w[i] = 0.0;
-    for (size_t j = 0; j < n; ++j) {
-        const double xj = x[j];
-        const double* row = a.data() + j * n;
-        for (size_t i = 0; i < n; ++i) w[i] += row[i] * xj;
-    }
 }
 
 struct PowerResult {
@@ -60,8 +48,7 @@ Expected<PowerResult> deflatedPowerIteration(std::span<const double> a, size_t n
     for (;;) {
         for (size_t q = 0; q < k; ++q) {
             const double* axis = found.data() + q * n;
-            const double along = dot(w.data(), axis, n);
-            for (size_t i = 0; i < n; ++i) w[i] -= along * axis[i];
+            subtractMultiple(w.data(), dot(w.data(), axis, n), axis, n);
         }
         const double size = length(w);
         if (size < kZeroEigenvalue) break;
@@ -74,7 +61,7 @@ Expected<PowerResult> deflatedPowerIteration(std::span<const double> a, size_t n
                          "and opposite sign, or values too large for the convergence test)."};
         }
         ++products;
-        multiply(a, x, w);
+        multiplySymmetric(a.data(), x.data(), w.data(), n);
         lambda = dot(x.data(), w.data(), n);
         if (std::fabs(lambda) >= kZeroEigenvalue) {
             change = std::fabs(lambda - previous);
