@@ -136,6 +136,7 @@ class UtilityDialogsTest : public QObject {
     void deleteWritesTheColumnListAsTyped();
     void combineWritesNineLinesAndShowsTheJobFile();
     void splitWritesItsRatioAndHidesUntilItsMenuCommand();
+    void splitThatFailsComesBackWithTheToolsMessage();
     void colstatsTakesTheBrowsedPathInQuotes();
     void serialDataWritesItsTrainingFile();
     void histogramWithoutBinsWritesAnEmptyLine();
@@ -352,6 +353,27 @@ void UtilityDialogsTest::splitWritesItsRatioAndHidesUntilItsMenuCommand() {
     desk.main.menuAction({"&Utilities", "&Utilities and Tools", "&Split File"})->trigger();
     QVERIFY(dialog->isVisible());
     QCOMPARE(button(dialog, "Close")->isEnabled(), true);
+}
+
+void UtilityDialogsTest::splitThatFailsComesBackWithTheToolsMessage() {
+    Desk desk;
+    const QString shortFile = desk.folders.inWork("short.tra");
+    writeFile(shortFile, "1 2 3\n");
+    ToolDialog* dialog = desk.open("FormForSplit");
+    fillAll(desk, dialog,
+            {{"inputFile", shortFile},
+             {"columns", "7"},
+             {"trainingFile", desk.folders.inWork("a")},
+             {"testingFile", desk.folders.inWork("b")},
+             {"ratio", "50"}});
+    QCOMPARE(runToTheEnd(dialog, "OK"), RunOutcome::Stopped);
+    QCOMPARE(desk.answers.messages.size(), 1);
+    QVERIFY2(desk.answers.messages[0].contains("no complete pattern"),
+             qPrintable(desk.answers.messages[0]));
+    // The dialog is back, as it was before the start, so that the job can be mended.
+    QVERIFY(dialog->isVisible());
+    QVERIFY(button(dialog, "OK")->isEnabled());
+    QCOMPARE(dialog->controls().state(), DialogState::Ready);
 }
 
 void UtilityDialogsTest::colstatsTakesTheBrowsedPathInQuotes() {
