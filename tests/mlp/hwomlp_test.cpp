@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "mlp/training.h"
 #include "tests/mlp/mlp_fixtures.h"
 
 namespace tarnova::mlp {
@@ -66,6 +69,31 @@ TEST_F(HwomlpTest, InitialisationGivesEveryHiddenNetUnitSpread) {
         EXPECT_GE(mean, -1e-9);
         EXPECT_LT(mean, 0.5);
     }
+}
+
+// Training with the accumulations grouped (the default) and pattern by pattern
+// must give the same network bit for bit; 45 patterns leave a partial group at
+// the end of every pass.
+TEST_F(HwomlpTest, GroupedAccumulationsTrainTheSameNetwork) {
+    const int N = 3, M = 2, Nh = 4;
+    const std::string data = makePatterns(N, M, 45);
+    auto train = [&](bool grouped) {
+        HWOMLP network = open(data, N, M, Nh);
+        network.setPatternGrouping(grouped);
+        TrainingObserver observer;
+        observer.afterInitialisation = [](double) { return success(); };
+        observer.afterFirstOwo = [](double) { return success(); };
+        observer.afterIteration = [](const IterationResult&) { return success(); };
+        UniformGenerator uniform = trainingGenerator();
+        EXPECT_TRUE(trainOwoHwo(network, uniform, 5, observer).ok());
+        MlpWeights weights = network.network("data.tra");
+        EXPECT_TRUE(network.removeStagingFile().ok());
+        weights.out.insert(weights.out.end(), weights.hidden.begin(), weights.hidden.end());
+        return weights.out;
+    };
+    const std::vector<double> grouped = train(true), single = train(false);
+    ASSERT_EQ(grouped.size(), single.size());
+    EXPECT_EQ(0, std::memcmp(grouped.data(), single.data(), grouped.size() * sizeof(double)));
 }
 
 }  // namespace
