@@ -39,7 +39,10 @@ FeatureSelectionDialog::FeatureSelectionDialog(Main& main)
 }
 
 void FeatureSelectionDialog::closeDialog() {
-    if (closeButton->text() == "Cancel" && edition().cancelBecomesClose) {
+    if (!edition().cancelBecomesClose) {
+        // The edition whose "Cancel" never changes only closes and shows the main window.
+        mainWindow().showMainWindow();
+    } else if (closeButton->text() == "Cancel") {
         mainWindow().clearResults();
         mainWindow().setTitle(QString());
     }
