@@ -232,19 +232,21 @@ PlnWeightsSaveWindow::PlnWeightsSaveWindow(QWidget* parent)
         removeButton->setEnabled(selected);
         if (selected) removeAllButton->setEnabled(true);
     });
-    connect(folders, &QTreeView::clicked, this,
-            [this, model](const QModelIndex& index) { folder_ = model->filePath(index); });
+    connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, model](const QModelIndex& index) {
+                if (index.isValid()) folder_ = model->filePath(index);
+            });
 
     setFolder(toText(frontendProgramFolder()));
     loadWeightsList();
 }
 
 void PlnWeightsSaveWindow::setFolder(const QString& folder) {
-    folder_ = folder;
     auto* model = static_cast<QFileSystemModel*>(folders->model());
     const QModelIndex index = model->index(folder);
     folders->setCurrentIndex(index);
     folders->scrollTo(index);
+    folder_ = folder;
 }
 
 void PlnWeightsSaveWindow::loadWeightsList() {
