@@ -37,8 +37,9 @@ void ClassifyDialog::start() {
     spec.program = "\\nearcenter.exe";
     spec.deleteJobFile = true;
     spec.check = [this] {
-        return centers_->text().isEmpty() ? QString("You must Select the Data File you want to test!")
-                                          : QString();
+        return centers_->text().isEmpty()
+                   ? QString("You must Select the Data File you want to test!")
+                   : QString();
     };
     spec.job = JobText().path(centers_->text());
     spec.confirmation = "Are you sure you want to start testing?";

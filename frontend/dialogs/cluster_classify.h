@@ -10,12 +10,12 @@ namespace tarnova {
 
 class ClassifyDialog : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit ClassifyDialog(Main& main);
     void start();
     QLineEdit* centerFileBox() const { return centers_; }
 
-private:
+  private:
     QLineEdit* centers_ = nullptr;
 };
 

@@ -26,13 +26,6 @@ ClusteringDialog::ClusteringDialog(Main& main, const QString& formName, const QS
     });
 }
 
-std::optional<int> ClusteringDialog::numberIn(const QComboBox* list) {
-    bool ok = false;
-    const int value = list->currentText().trimmed().toInt(&ok);
-    if (!ok || value < 1) return std::nullopt;
-    return value;
-}
-
 void ClusteringDialog::startWithPlot(ToolRunSpec spec) {
     spec.wait = WaitKind::External;
     spec.atEnd.report = plotLayout_.report;
@@ -50,14 +43,16 @@ void ClusteringDialog::startWithPlot(ToolRunSpec spec) {
 
 void ClusteringDialog::afterExchange() {
     plotRunning_ = false;
-    if (auto flag = readFlagLine(flagFilePath()); flag && flag->value == -2 && plot_) plot_->close();
+    if (auto flag = readFlagLine(flagFilePath()); flag && flag->value == -2 && plot_)
+        plot_->close();
     controls().setState(DialogState::Finished);
 }
 
 // --- self-organizing map ---
 
 SomDialog::SomDialog(Main& main)
-    : ClusteringDialog(main, "Selforgfrm", "Self Organizing Map Clusturing", plots::somPlotLayout()) {
+    : ClusteringDialog(main, "Selforgfrm", "Self Organizing Map Clusturing",
+                       plots::somPlotLayout()) {
     auto* browse = browseButton(file_, kPatternFileFilter);
     // The numbers come next.
     connect(browse, &QPushButton::clicked, this, [this] { lists_[0]->setFocus(); });
@@ -83,7 +78,8 @@ SomDialog::SomDialog(Main& main)
     layout->addLayout(buttonRow({help, start, clearButton, cancel}));
     file_->setMinimumWidth(320);
 
-    controls().addInputs({file_, browse, lists_[0], lists_[1], lists_[2], lists_[3], help, start, clearButton});
+    controls().addInputs(
+        {file_, browse, lists_[0], lists_[1], lists_[2], lists_[3], help, start, clearButton});
     controls().setCancelButton(cancel);
 }
 
@@ -144,16 +140,18 @@ void KmeansDialog::start() {
     ToolRunSpec spec;
     spec.program = "\\centroids.exe";
     spec.check = [this] {
-        if (file_->text().trimmed().isEmpty()) return QString("You must Select the Data File you want to train!");
+        if (file_->text().trimmed().isEmpty())
+            return QString("You must Select the Data File you want to train!");
         for (QComboBox* list : lists_)
-            if (!numberIn(list))
-                return QString("Please input the No. of elements/elments per cluster/# of clusters/# of "
-                               "iteration/dimension/flag");
+            if (!positiveNumber(list->currentText()))
+                return QString(
+                    "Please input the No. of elements/elments per cluster/# of clusters/# of "
+                    "iteration/dimension/flag");
         return QString();
     };
     JobText job(JobForm::Quoted);
     job.path(file_->text().trimmed(), JobForm::Display);
-    for (QComboBox* list : lists_) job.integer(numberIn(list).value_or(0));
+    for (QComboBox* list : lists_) job.integer(positiveNumber(list->currentText()).value_or(0));
     spec.job = job;
     spec.initialFlag = "1";
     spec.confirmation = "Are you sure you want to start training?";

@@ -15,25 +15,23 @@ namespace tarnova {
 
 class ClusteringDialog : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     plots::ClusterPlotWindow* plotWindow() const { return plot_; }
     QLineEdit* fileBox() const { return file_; }
     // Elements per vector, elements to be clustered, clusters, iterations.
     QComboBox* list(int index) const { return lists_[index]; }
 
-protected:
+  protected:
     ClusteringDialog(Main& main, const QString& formName, const QString& caption,
                      const plots::LivePlotLayout& plotLayout);
 
     // Starts the tool and, once it runs, a new live plot in place of the old one.
     void startWithPlot(ToolRunSpec spec);
-    // The number in a list, or nothing when it is empty, not a number or below 1.
-    static std::optional<int> numberIn(const QComboBox* list);
 
     QLineEdit* file_ = nullptr;
     QComboBox* lists_[4] = {};
 
-private:
+  private:
     void afterExchange();
 
     const plots::LivePlotLayout& plotLayout_;
@@ -43,7 +41,7 @@ private:
 
 class SomDialog : public ClusteringDialog {
     Q_OBJECT
-public:
+  public:
     explicit SomDialog(Main& main);
     void start();
     void clear();
@@ -51,7 +49,7 @@ public:
 
 class KmeansDialog : public ClusteringDialog {
     Q_OBJECT
-public:
+  public:
     explicit KmeansDialog(Main& main);
     void start();
 };

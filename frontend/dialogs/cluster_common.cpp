@@ -18,6 +18,13 @@ QComboBox* numberList(int maximum) {
     return list;
 }
 
+std::optional<int> positiveNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1) return std::nullopt;
+    return value;
+}
+
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     for (QWidget* b : buttons) row->addWidget(b);

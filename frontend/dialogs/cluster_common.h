@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QString>
-
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QHBoxLayout;
@@ -19,6 +19,9 @@ inline const QString kPatternFileFilter =
 
 // An editable list offering 1 to `maximum`, left empty.
 QComboBox* numberList(int maximum);
+
+// The number a list holds, or nothing when it is empty, not a number or below 1.
+std::optional<int> positiveNumber(const QString& text);
 
 // Buttons side by side, spread over the dialog's width.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);

@@ -26,14 +26,6 @@ namespace {
 
 const char* kHelp = "\\DATA_DATA_HELP.TXT";
 
-// A number from a list, or nothing when it is empty, not a number or below 1.
-std::optional<int> positiveNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 1) return std::nullopt;
-    return value;
-}
-
 QWidget* headedPane(const QString& heading, QPlainTextEdit* pane) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -53,7 +45,8 @@ Expected<MatrixHeader> readMatrixHeader(const QString& file) {
     auto text = readTextFile(toPath(file));
     if (!text) return Error{text.error()};
     const QStringList words = text->split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-    const char* fields[] = {"the number of columns E", "the starting column C1", "the ending column C2"};
+    const char* fields[] = {"the number of columns E", "the starting column C1",
+                            "the ending column C2"};
     if (words.size() < 4)
         return Error{"The KLT matrix file " + file.toStdString() +
                      " is too short: it must begin with the data file, E, C1 and C2."};
@@ -112,7 +105,9 @@ KltStartDialog::KltStartDialog(Main& main) : ToolDialog(main, "KLTmain", "Compre
 
 void KltStartDialog::chooseMatrixFile() {
     const QString chosen =
-        prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kPatternFileFilter)).trimmed();
+        prompts()
+            .openFile(this, toText(frontendProgramFolder()), qtFileFilter(kPatternFileFilter))
+            .trimmed();
     if (chosen.isEmpty()) return;
     matrixFile_->setText(chosen);
     if (result_) result_->close();
@@ -122,7 +117,8 @@ void KltStartDialog::chooseMatrixFile() {
 
 // --- KLT1 ---
 
-ForwardTransformDialog::ForwardTransformDialog(Main& main) : ToolDialog(main, "KLT1", "Forward Transform") {
+ForwardTransformDialog::ForwardTransformDialog(Main& main)
+    : ToolDialog(main, "KLT1", "Forward Transform") {
     input_ = new QLineEdit;
     input_->setMinimumWidth(320);
     for (QComboBox*& list : lists_) list = numberList(100);
@@ -161,9 +157,11 @@ void ForwardTransformDialog::ok() {
     spec.program = "\\eigvalues.exe";
     spec.deleteJobFile = true;
     spec.check = [this] {
-        if (input_->text().trimmed().isEmpty()) return QString("You must Select the Data File you want to train!");
+        if (input_->text().trimmed().isEmpty())
+            return QString("You must Select the Data File you want to train!");
         for (QComboBox* list : lists_)
-            if (!positiveNumber(list->currentText())) return QString("Please input/ouput/dimension values");
+            if (!positiveNumber(list->currentText()))
+                return QString("Please input/ouput/dimension values");
         return QString();
     };
     // The file chosen with "Browse"; a path typed without it would otherwise
@@ -209,7 +207,8 @@ KltResultWindow::KltResultWindow(Main& main, const QString& formName, int dimens
     panes->addWidget(headedPane("The Singular values of the Training File are:", singularPane_), 2);
     panes->addWidget(headedPane("The Compressed Training Data:", compressedPane_), 3);
     auto* choice = new QGridLayout;
-    choice->addWidget(new QLabel("Choose the Dimension to which the Training file should be Compressed"), 0, 0);
+    choice->addWidget(
+        new QLabel("Choose the Dimension to which the Training file should be Compressed"), 0, 0);
     choice->addWidget(dimensions_, 1, 0, 3, 1);
     choice->addWidget(energy_, 1, 1);
     choice->addWidget(new QLabel("Click Start for Forward Transform"), 2, 1);
@@ -292,8 +291,9 @@ void KltResultWindow::showEnergy() {
                          (errors.isEmpty() ? QString() : "\n\n" + errors));
         return;
     }
-    energy_->setPlainText("Total Energy : " + lines[0] + "\nDimension to conserve atleast 99% of Energy : " +
-                          lines[1] + "\nWith " + lines[2] + " values, " + lines[3] +
+    energy_->setPlainText("Total Energy : " + lines[0] +
+                          "\nDimension to conserve atleast 99% of Energy : " + lines[1] +
+                          "\nWith " + lines[2] + " values, " + lines[3] +
                           "% of the energy will be conserved.");
 }
 
@@ -309,7 +309,11 @@ ToolRunSpec KltResultWindow::projectionFromMatrixFile(int dimension, QString& pr
         return spec;
     }
     JobText job(JobForm::Quoted);
-    job.path(header->source).integer(header->columns).integer(header->first).integer(header->last).integer(dimension);
+    job.path(header->source)
+        .integer(header->columns)
+        .integer(header->first)
+        .integer(header->last)
+        .integer(dimension);
     spec.job = job;
     spec.hideMainButtons = false;
     spec.wait = WaitKind::Responsive;
@@ -339,7 +343,8 @@ void KltResultWindow::startTransform() {
         spec.intervalMs = 100;
         spec.atEnd.showMainWindow = true;
         spec.atEnd.report = "resultxklt.txt";
-        spec.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"}, {"resultxklt.txt", "\\resultxklt.txt"}};
+        spec.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"},
+                             {"resultxklt.txt", "\\resultxklt.txt"}};
     } else {
         QString problem;
         spec = projectionFromMatrixFile(dimension, problem);
@@ -357,8 +362,8 @@ void KltResultWindow::startTransform() {
 }
 
 void KltResultWindow::setWorking(bool working) {
-    for (QWidget* w : {static_cast<QWidget*>(start_), static_cast<QWidget*>(exit_), static_cast<QWidget*>(help_),
-                       static_cast<QWidget*>(dimensions_)})
+    for (QWidget* w : {static_cast<QWidget*>(start_), static_cast<QWidget*>(exit_),
+                       static_cast<QWidget*>(help_), static_cast<QWidget*>(dimensions_)})
         w->setEnabled(!working);
 }
 
@@ -369,7 +374,8 @@ void KltResultWindow::runDone(RunOutcome outcome, int) {
         if (outcome == RunOutcome::Ended) showEnergy();
         dimensions_->setEnabled(true);
     } else if (finished == Pending::Transform) {
-        if (outcome == RunOutcome::Ended) loadIntoPane(compressedPane_, scratchPath("resultxklt.txt"));
+        if (outcome == RunOutcome::Ended)
+            loadIntoPane(compressedPane_, scratchPath("resultxklt.txt"));
         setWorking(false);
     }
 }
@@ -385,7 +391,8 @@ void KltResultWindow::closeEvent(QCloseEvent* event) {
 
 // --- KLTI ---
 
-InverseTransformWindow::InverseTransformWindow(Main& main) : ToolDialog(main, "KLTI", "Inverse  Transform") {
+InverseTransformWindow::InverseTransformWindow(Main& main)
+    : ToolDialog(main, "KLTI", "Inverse  Transform") {
     data_ = new QLineEdit;
     matrix_ = new QLineEdit;
     auto* dataBrowse = browseButton(data_, kPatternFileFilter);

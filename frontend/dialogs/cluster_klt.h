@@ -27,14 +27,14 @@ class KltResultWindow;
 
 class KltStartDialog : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit KltStartDialog(Main& main);
     QRadioButton* matrixOption() const { return fromMatrix_; }
     QRadioButton* dataOption() const { return fromData_; }
     // "Browse" of the matrix file: the chosen file opens its result window.
     void chooseMatrixFile();
 
-private:
+  private:
     QRadioButton* fromMatrix_ = nullptr;
     QRadioButton* fromData_ = nullptr;
     QLabel* matrixLabel_ = nullptr;
@@ -45,7 +45,7 @@ private:
 
 class ForwardTransformDialog : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit ForwardTransformDialog(Main& main);
     void ok();
 
@@ -58,7 +58,7 @@ public:
     QString typedInput() const;
     int number(int index) const;
 
-private:
+  private:
     QLineEdit* input_ = nullptr;
     QComboBox* lists_[3] = {};
     QPointer<KltResultWindow> result_;
@@ -67,7 +67,7 @@ private:
 // `ProgressformKLT` (computed matrix) and `ProgressformKLT1` (chosen matrix file).
 class KltResultWindow : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     // After eigvalues, started from `forward` with its run.
     KltResultWindow(Main& main, ForwardTransformDialog& forward);
     // For a chosen matrix file.
@@ -86,10 +86,10 @@ public:
     QPushButton* startButton() const { return start_; }
     QPushButton* exitButton() const { return exit_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     enum class Pending { None, Energy, Transform };
 
     KltResultWindow(Main& main, const QString& formName, int dimensionCount);
@@ -114,7 +114,7 @@ private:
 
 class InverseTransformWindow : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit InverseTransformWindow(Main& main);
     void ok();
     void inverse();
@@ -126,7 +126,7 @@ public:
     QPushButton* inverseButton() const { return inverse_; }
     QPushButton* exitButton() const { return exit_; }
 
-private:
+  private:
     QLineEdit* data_ = nullptr;
     QLineEdit* matrix_ = nullptr;
     QPlainTextEdit* dataPane_ = nullptr;

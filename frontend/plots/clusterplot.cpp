@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -109,14 +108,16 @@ Expected<QStringList> wordsOf(const std::filesystem::path& file) {
     QFile in(toText(file));
     if (!in.exists()) return Error{"The file " + file.string() + " does not exist."};
     if (!in.open(QIODevice::ReadOnly))
-        return Error{"The file " + file.string() + " cannot be read: " + in.errorString().toStdString()};
-    const QStringList words = QString::fromLocal8Bit(in.readAll()).split(QRegularExpression("\\s+"),
-                                                                         Qt::SkipEmptyParts);
+        return Error{"The file " + file.string() +
+                     " cannot be read: " + in.errorString().toStdString()};
+    const QStringList words =
+        QString::fromLocal8Bit(in.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     if (words.isEmpty()) return Error{"The file " + file.string() + " is empty."};
     return words;
 }
 
-Expected<double> numberAt(const QStringList& words, qsizetype index, const std::filesystem::path& file) {
+Expected<double> numberAt(const QStringList& words, qsizetype index,
+                          const std::filesystem::path& file) {
     bool ok = false;
     const double value = words[index].toDouble(&ok);
     if (!ok || !std::isfinite(value))

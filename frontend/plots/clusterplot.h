@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -69,11 +68,11 @@ Expected<std::vector<QPointF>> readCenterPairs(const std::filesystem::path& file
 // What one reading of the flag file means to a live plot that has handed the turn
 // to the tool (written 1) and waits for it.
 enum class TurnSignal {
-    Waiting,     // still 1, or nothing readable yet, and the tool is running
-    Published,   // the tool has published an iteration (0 or any value but 1, -1, -2)
-    RunOver,     // -1: report and center file are complete
-    Closed,      // -2: "Close Graph" was pressed
-    ToolGone,    // the tool had ended before the reading and left no answer
+    Waiting,    // still 1, or nothing readable yet, and the tool is running
+    Published,  // the tool has published an iteration (0 or any value but 1, -1, -2)
+    RunOver,    // -1: report and center file are complete
+    Closed,     // -2: "Close Graph" was pressed
+    ToolGone,   // the tool had ended before the reading and left no answer
 };
 TurnSignal readTurnSignal(const std::optional<FlagReading>& reading, bool toolEndedBeforeReading);
 

@@ -42,18 +42,18 @@ void drawMark(QPainter& painter, const QPointF& centre, double radius, const QCo
 }  // namespace
 
 const LivePlotLayout& kmeansPlotLayout() {
-    static const LivePlotLayout layout{
-        "KmeanGraph",
-        "K - Mean Graph",
-        "K-Mean Clusters",
-        QRectF(840, 1200, 15135, 4455),
-        "K-Mean: Plot of MSE Vs Iterations.",
-        QLineF(2340, 6120, 2340, 11280),
-        QLineF(2340, 11280, 12240, 11280),
-        "resultkmse.txt",
-        "resultkmean1.txt",
-        {{"resultclust.txt", "\\resultkmeanclust.txt"}, {"centroidscenter.wts", "\\centroidscenter.wts"}},
-        "\\resultkmeanclust.txt"};
+    static const LivePlotLayout layout{"KmeanGraph",
+                                       "K - Mean Graph",
+                                       "K-Mean Clusters",
+                                       QRectF(840, 1200, 15135, 4455),
+                                       "K-Mean: Plot of MSE Vs Iterations.",
+                                       QLineF(2340, 6120, 2340, 11280),
+                                       QLineF(2340, 11280, 12240, 11280),
+                                       "resultkmse.txt",
+                                       "resultkmean1.txt",
+                                       {{"resultclust.txt", "\\resultkmeanclust.txt"},
+                                        {"centroidscenter.wts", "\\centroidscenter.wts"}},
+                                       "\\resultkmeanclust.txt"};
     return layout;
 }
 
@@ -75,7 +75,7 @@ const LivePlotLayout& somPlotLayout() {
 
 // The picture area of the cluster centers, cleared and redrawn for every iteration.
 class ClusterPicture : public QWidget {
-public:
+  public:
     ClusterPicture(const ClusterPlotWindow& plot, QSizeF twips, QWidget* parent)
         : QWidget(parent), plot_(plot), twips_(twips) {
         setAutoFillBackground(true);
@@ -84,7 +84,7 @@ public:
         setPalette(p);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -98,11 +98,12 @@ protected:
         const auto marks = centerMarks(plot_.centers(), twips_);
         const double radius = edition().centerMarkRadiusTwips * scale;
         for (size_t k = 1; k < marks.size(); ++k)
-            painter.drawLine((marks[k] + QPointF(50, 50)) * scale, (marks[k - 1] + QPointF(50, 50)) * scale);
+            painter.drawLine((marks[k] + QPointF(50, 50)) * scale,
+                             (marks[k - 1] + QPointF(50, 50)) * scale);
         for (const QPointF& mark : marks) drawMark(painter, mark * scale, radius, kCenterFill);
     }
 
-private:
+  private:
     const ClusterPlotWindow& plot_;
     QSizeF twips_;
 };
@@ -192,7 +193,8 @@ void ClusterPlotWindow::takeIteration() {
     errors_.push_back(error ? std::optional<double>(*error) : std::nullopt);
     errorMessage_ = error ? QString() : QString::fromStdString(error.error());
     const auto found = findIgnoringCase(scratchDirectory(), layout_.centerFile.toStdString());
-    auto centers = readCenterPairs(found ? *found : scratchPath(layout_.centerFile.toStdString()), clusters_);
+    auto centers =
+        readCenterPairs(found ? *found : scratchPath(layout_.centerFile.toStdString()), clusters_);
     centers_ = centers ? *centers : std::vector<QPointF>{};
     centerMessage_ = centers ? QString() : QString::fromStdString(centers.error());
     update();
@@ -203,7 +205,8 @@ void ClusterPlotWindow::finishRun() {
     timer_->stop();
     closeGraph_->setEnabled(true);
     if (QStringList failures = copyResults(layout_.copies); !failures.isEmpty())
-        inform(this, "Some results could not be copied into the working directory:\n\n" + failures.join('\n'));
+        inform(this, "Some results could not be copied into the working directory:\n\n" +
+                         failures.join('\n'));
     if (run_) run_->concludeExternalWait(-1);
     emit exchangeOver();
 }
@@ -303,7 +306,8 @@ void ClusterPlotWindow::paintEvent(QPaintEvent*) {
     painter.drawLine(toPixels(layout_.xAxis.p1()), toPixels(layout_.xAxis.p2()));
     for (const auto& labels : {iterationLabels(frame, xMax_), mseLabels(frame, yMax)})
         for (const AxisLabel& label : labels)
-            painter.drawText(toPixels(label.topLeft) + QPointF(0, painter.fontMetrics().ascent()), label.text);
+            painter.drawText(toPixels(label.topLeft) + QPointF(0, painter.fontMetrics().ascent()),
+                             label.text);
 
     if (!errorMessage_.isEmpty()) {
         const QRectF area(toPixels(frame.origin - QPointF(0, frame.height)),

@@ -16,7 +16,6 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
-
 #include <optional>
 #include <vector>
 
@@ -55,7 +54,7 @@ const LivePlotLayout& somPlotLayout();
 
 class ClusterPlotWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `run` is the dialog's run of the tool, already started with an external wait.
     ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLayout& layout, int iterations,
                       int clusters);
@@ -81,16 +80,16 @@ public:
     double mseAxisMaximum() const;
     QPushButton* closeGraphButton() const { return closeGraph_; }
 
-signals:
+  signals:
     // The exchange is over: the run ended, was closed, or the tool stopped.
     void exchangeOver();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void turn();
     void takeIteration();
     void endExchange(int flagValue);

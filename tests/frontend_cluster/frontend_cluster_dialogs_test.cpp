@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-
 #include <cmath>
 
 #include "fixture.h"
@@ -45,7 +44,8 @@ struct Session {
     ~Session() { setFrontendProgramFolder({}); }
 };
 
-void fill(ClusteringDialog& dialog, const QString& file, std::initializer_list<const char*> numbers) {
+void fill(ClusteringDialog& dialog, const QString& file,
+          std::initializer_list<const char*> numbers) {
     dialog.fileBox()->setText(file);
     int i = 0;
     for (const char* n : numbers) dialog.list(i++)->setEditText(n);
@@ -73,7 +73,7 @@ bool processIsGone(qint64 pid) {
 
 class ClusterDialogsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void somRunPlotsEveryIterationAndCopiesItsResults();
     void kmeansRunPlotsEveryIterationAndCopiesItsResults();
     void clusteringChecksComeBeforeAnyStart();
@@ -99,7 +99,8 @@ void ClusterDialogsTest::somRunPlotsEveryIterationAndCopiesItsResults() {
     QVERIFY2(s.answers.messages.isEmpty(), qPrintable(s.answers.messages.join('\n')));
 
     // The fields as text lines, without the blanks of the display form.
-    QCOMPARE(readFile(s.folders.inScratch("temp.txt")), (kClusters + "\r\n2\r\n2\r\n4\r\n6\r\n").toLocal8Bit());
+    QCOMPARE(readFile(s.folders.inScratch("temp.txt")),
+             (kClusters + "\r\n2\r\n2\r\n4\r\n6\r\n").toLocal8Bit());
     auto* plot = dialog.plotWindow();
     QVERIFY(plot);
     QCOMPARE(plot->markCount(), 6);
@@ -114,8 +115,10 @@ void ClusterDialogsTest::somRunPlotsEveryIterationAndCopiesItsResults() {
     QVERIFY(plot->mseAxisMaximum() > log[0][0] && plot->mseAxisMaximum() <= 2 * log[0][0] + 1e-9);
 
     QVERIFY(QFileInfo::exists(s.folders.inWork("somclust.wts")));
-    QVERIFY(readFile(s.folders.inWork("somclust.wts")).contains("Clustering_Algorithm_is_mapgroupING"));
-    QVERIFY2(s.main.resultsText().contains("Error in 6 Iteration is"), qPrintable(s.main.resultsText()));
+    QVERIFY(
+        readFile(s.folders.inWork("somclust.wts")).contains("Clustering_Algorithm_is_mapgroupING"));
+    QVERIFY2(s.main.resultsText().contains("Error in 6 Iteration is"),
+             qPrintable(s.main.resultsText()));
     QCOMPARE(dialog.controls().state(), DialogState::Finished);
     QVERIFY(dialog.list(0)->isEnabled());
 
@@ -135,7 +138,8 @@ void ClusterDialogsTest::kmeansRunPlotsEveryIterationAndCopiesItsResults() {
     QVERIFY2(s.answers.messages.isEmpty(), qPrintable(s.answers.messages.join('\n')));
 
     // The path as text, the numbers bare.
-    QCOMPARE(readFile(s.folders.inScratch("temp.txt")), (kClusters + "\r\n2\r\n2\r\n3\r\n5\r\n").toLocal8Bit());
+    QCOMPARE(readFile(s.folders.inScratch("temp.txt")),
+             (kClusters + "\r\n2\r\n2\r\n3\r\n5\r\n").toLocal8Bit());
     auto* plot = dialog.plotWindow();
     QVERIFY(plot);
     QCOMPARE(plot->objectName(), QString("KmeanGraph"));
@@ -143,7 +147,8 @@ void ClusterDialogsTest::kmeansRunPlotsEveryIterationAndCopiesItsResults() {
     QCOMPARE(int(plot->centers().size()), 3);
     QVERIFY(QFileInfo::exists(s.folders.inWork("resultkmeanclust.txt")));
     QVERIFY(QFileInfo::exists(s.folders.inWork("centroidscenter.wts")));
-    QCOMPARE(s.main.resultsText().toLocal8Bit(), readFile(s.folders.inWork("resultkmeanclust.txt")).replace("\r\n", "\n"));
+    QCOMPARE(s.main.resultsText().toLocal8Bit(),
+             readFile(s.folders.inWork("resultkmeanclust.txt")).replace("\r\n", "\n"));
     QVERIFY(s.main.exitButton()->isVisibleTo(&s.main));
     delete plot;
 }
@@ -160,9 +165,12 @@ void ClusterDialogsTest::clusteringChecksComeBeforeAnyStart() {
     SomDialog som(s.main);
     fill(som, kClusters, {"2", "2", "", "5"});
     som.start();
-    const QString numbers = "Please input the No. of elements/elments per cluster/# of clusters/# of iteration/dimension/flag";
-    QCOMPARE(s.answers.messages, (QStringList{numbers, numbers, "You must Select the Data File you want to train!",
-                                              "Please enter data in all the fields."}));
+    const QString numbers =
+        "Please input the No. of elements/elments per cluster/# of clusters/# of "
+        "iteration/dimension/flag";
+    QCOMPARE(s.answers.messages,
+             (QStringList{numbers, numbers, "You must Select the Data File you want to train!",
+                          "Please enter data in all the fields."}));
     QVERIFY(s.answers.questions.isEmpty());
     QVERIFY(!kmeans.plotWindow() && !som.plotWindow());
     QVERIFY(!QFileInfo::exists(s.folders.inScratch("temp.txt")));
@@ -205,8 +213,9 @@ void ClusterDialogsTest::errorsTooSmallForTheirFormatDoNotStallThePlot() {
     // Points a few millionths apart: mapgroup writes every error as 0.000000.
     Session s;
     QByteArray tiny;
-    for (int i = 0; i < 40; ++i) tiny += QByteArray::number(1e-6 * (i % 7), 'g', 6) + " " +
-                                         QByteArray::number(2e-6 * (i % 5), 'g', 6) + "\n";
+    for (int i = 0; i < 40; ++i)
+        tiny += QByteArray::number(1e-6 * (i % 7), 'g', 6) + " " +
+                QByteArray::number(2e-6 * (i % 5), 'g', 6) + "\n";
     writeFile(s.folders.inWork("tiny.tra"), tiny);
     SomDialog dialog(s.main);
     fill(dialog, s.folders.inWork("tiny.tra"), {"2", "2", "3", "4"});
@@ -288,7 +297,8 @@ void ClusterDialogsTest::classificationNamesTheNearestCenterOfEveryVector() {
     QVERIFY(QFileInfo::exists(s.folders.inWork("resultclass.txt")));
 
     // Our own nearest-center search over the center file and the data.
-    const auto centers = numberRows(QString::fromLocal8Bit(readFile(s.folders.inWork("somclust.wts"))), 5);
+    const auto centers =
+        numberRows(QString::fromLocal8Bit(readFile(s.folders.inWork("somclust.wts"))), 5);
     const auto vectors = numberRows(QString::fromLocal8Bit(readFile(kClusters)), 0);
     const auto report = numberRows(s.main.resultsText(), 6);
     QCOMPARE(int(centers.size()), 5);
@@ -318,7 +328,8 @@ void ClusterDialogsTest::kltFromADataFileThenFromItsMatrixFileThenInverse() {
     forward.list(1)->setEditText("1");
     forward.list(2)->setEditText("4");
     forward.ok();
-    QCOMPARE(readFile(s.folders.inScratch("temp.txt")), (kRegression + "\r\n 7 \r\n 1 \r\n 4 \r\n").toLocal8Bit());
+    QCOMPARE(readFile(s.folders.inScratch("temp.txt")),
+             (kRegression + "\r\n 7 \r\n 1 \r\n 4 \r\n").toLocal8Bit());
     KltResultWindow* result = forward.resultWindow();
     QVERIFY(result);
     QCOMPARE(result->objectName(), QString("ProgressformKLT"));
@@ -342,7 +353,8 @@ void ClusterDialogsTest::kltFromADataFileThenFromItsMatrixFileThenInverse() {
     const QRegularExpression kept("^With 2 values, ([0-9.]+)% of the energy will be conserved\\.$");
     const auto match = kept.match(energy[2]);
     QVERIFY2(match.hasMatch(), qPrintable(energy[2]));
-    QVERIFY(std::abs(match.captured(1).toDouble() - 100 * (sigma[0] * sigma[0] + sigma[1] * sigma[1]) / total) < 0.01);
+    QVERIFY(std::abs(match.captured(1).toDouble() -
+                     100 * (sigma[0] * sigma[0] + sigma[1] * sigma[1]) / total) < 0.01);
 
     QVERIFY(result->startButton()->isEnabled());
     result->startTransform();
@@ -352,7 +364,8 @@ void ClusterDialogsTest::kltFromADataFileThenFromItsMatrixFileThenInverse() {
     QCOMPARE(int(compressed.size()), 1000);
     QCOMPARE(int(compressed[0].size()), 2);
     QVERIFY(QFileInfo::exists(s.folders.inWork("kltmatrix.txt")));
-    QCOMPARE(readFile(s.folders.inWork("resultxklt.txt")), readFile(s.folders.inScratch("resultxklt.txt")));
+    QCOMPARE(readFile(s.folders.inWork("resultxklt.txt")),
+             readFile(s.folders.inScratch("resultxklt.txt")));
     QVERIFY(s.main.resultsText().startsWith(kRegression));
     const QByteArray restoredByXform = readFile(s.folders.inScratch("resultxback.txt"));
 

@@ -2,7 +2,6 @@
 // positions, the cluster picture, the series files and the meaning of each flag
 // reading in the turn-taking with the tool.
 #include <QTest>
-
 #include <cmath>
 
 #include "fixture.h"
@@ -16,7 +15,7 @@ Q_DECLARE_METATYPE(tarnova::plots::TurnSignal)
 
 class ClusterPlotTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void iterationAxisEndsAtAMultipleOfTen_data() {
         QTest::addColumn<int>("iterations");
         QTest::addColumn<int>("xMax");
@@ -69,7 +68,8 @@ private slots:
 
     void chartLabelsAndMarksSitOnTheAxes() {
         // The K-means chart: axes of 9900 and 5160 twips crossing at 2340,11280.
-        const ChartFrame frame = chartFrame(QLineF(2340, 6120, 2340, 11280), QLineF(2340, 11280, 12240, 11280));
+        const ChartFrame frame =
+            chartFrame(QLineF(2340, 6120, 2340, 11280), QLineF(2340, 11280, 12240, 11280));
         QCOMPARE(frame.origin, QPointF(2340, 11280));
         QCOMPARE(frame.width, 8900.0);
         QCOMPARE(frame.height, 4160.0);
@@ -102,7 +102,8 @@ private slots:
         QTest::newRow("largest coordinate left and top")
             << QList<QPointF>{{1, 1}, {0, 0}, {0.5, 0.25}}
             << QList<QPointF>{{150, 150}, {1150, 550}, {650, 450}};
-        QTest::newRow("one center: the middle") << QList<QPointF>{{3, -2}} << QList<QPointF>{{650, 350}};
+        QTest::newRow("one center: the middle")
+            << QList<QPointF>{{3, -2}} << QList<QPointF>{{650, 350}};
         QTest::newRow("centers on a vertical line")
             << QList<QPointF>{{2, 4}, {2, 0}} << QList<QPointF>{{650, 150}, {650, 550}};
         QTest::newRow("all centers equal")
@@ -158,11 +159,13 @@ private slots:
         QTest::newRow("1, tool running: its turn") << true << 1 << false << TurnSignal::Waiting;
         QTest::newRow("nothing yet, tool running") << false << 0 << false << TurnSignal::Waiting;
         QTest::newRow("0: published") << true << 0 << false << TurnSignal::Published;
-        QTest::newRow("0 published just before the tool died") << true << 0 << true << TurnSignal::Published;
+        QTest::newRow("0 published just before the tool died")
+            << true << 0 << true << TurnSignal::Published;
         QTest::newRow("-1: run over") << true << -1 << true << TurnSignal::RunOver;
         QTest::newRow("-2: Close Graph") << true << -2 << false << TurnSignal::Closed;
         QTest::newRow("still 1 and the tool has gone") << true << 1 << true << TurnSignal::ToolGone;
-        QTest::newRow("nothing and the tool has gone") << false << 0 << true << TurnSignal::ToolGone;
+        QTest::newRow("nothing and the tool has gone")
+            << false << 0 << true << TurnSignal::ToolGone;
     }
     void flagReadingsDecideTheTurn() {
         QFETCH(bool, readable);
@@ -170,7 +173,8 @@ private slots:
         QFETCH(bool, toolEnded);
         QFETCH(TurnSignal, signal);
         const std::optional<FlagReading> reading =
-            readable ? std::optional<FlagReading>(FlagReading{value, QString::number(value)}) : std::nullopt;
+            readable ? std::optional<FlagReading>(FlagReading{value, QString::number(value)})
+                     : std::nullopt;
         QCOMPARE(readTurnSignal(reading, toolEnded), signal);
     }
 };
