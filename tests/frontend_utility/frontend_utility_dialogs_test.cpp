@@ -132,6 +132,7 @@ class UtilityDialogsTest : public QObject {
     void initTestCase();
     void checksStopTheStartInTheirOrder_data();
     void checksStopTheStartInTheirOrder();
+    void helpLoadsEachDialogsText();
     void countShowsItsReportAndKeepsACopy();
     void deleteWritesTheColumnListAsTyped();
     void combineWritesNineLinesAndShowsTheJobFile();
@@ -248,6 +249,24 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder() {
     QVERIFY(ToolRun::active() == nullptr);
     QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
     QCOMPARE(dialog->controls().state(), DialogState::Ready);
+}
+
+void UtilityDialogsTest::helpLoadsEachDialogsText() {
+    Desk desk;
+    const std::pair<const char*, const char*> helps[] = {
+        {"FormForCount", "UTILITY_HELP.TXT"},      {"FormForDelete", "UTILITY_HELP.TXT"},
+        {"FormCombine", "UTILITY_HELP.TXT"},       {"FormForSplit", "UTILITIES_HELP.TXT"},
+        {"FormForcolstats", "UTILITIES_HELP.TXT"}, {"FormForSerialData", "DATA_TIME_HELP.TXT"},
+        {"Histfrm", "UTILITIES_HELP.TXT"}};
+    for (const auto& [form, file] : helps) {
+        desk.main.clearResults();
+        desk.main.setTitle("Title");
+        button(desk.open(form), "Help")->click();
+        const QByteArray text = readFile(kBin + "/" + file);
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(desk.main.resultsText().toUtf8(), QByteArray(text).replace("\r\n", "\n"));
+        QCOMPARE(desk.main.title(), QString("Title"));
+    }
 }
 
 void UtilityDialogsTest::countShowsItsReportAndKeepsACopy() {
