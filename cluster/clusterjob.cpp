@@ -10,6 +10,18 @@ Status atLeastOne(int value, const char* field, const std::string& jobName) {
                  std::to_string(value) + "; it must be at least 1."};
 }
 
+// The centers live in memory and are swept for every pattern; a K that needs
+// more than this is a slip of the keyboard, not a clustering.
+constexpr double kMaxCenterBytes = 1024.0 * 1024.0 * 1024.0;
+
+Status centersFitInMemory(const ClusterJob& job, const std::string& jobName) {
+    double bytes = double(job.clusters) * double(job.clustered) * sizeof(double);
+    if (bytes <= kMaxCenterBytes) return success();
+    return Error{"The number of clusters K (" + std::to_string(job.clusters) + ") in the job file " +
+                 jobName + " needs " + std::to_string(long(bytes / 1048576.0)) +
+                 " MB for its centers; at most 1024 MB are allowed."};
+}
+
 }  // namespace
 
 Expected<ClusterJob> readClusterJob(JobFile& job) {
@@ -37,6 +49,7 @@ Expected<ClusterJob> readClusterJob(JobFile& job) {
                      " is more than the number of elements per vector E (" +
                      std::to_string(result.valuesPerPattern) + ")."};
     }
+    if (auto fits = centersFitInMemory(result, job.name()); !fits) return Error{fits.error()};
     return result;
 }
 

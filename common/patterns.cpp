@@ -53,7 +53,6 @@ PatternReader& PatternReader::operator=(PatternReader&& other) noexcept {
         eof_ = other.eof_;
         patterns_ = other.patterns_;
         leftOver_ = other.leftOver_;
-        scratch_ = std::move(other.scratch_);
         error_ = std::move(other.error_);
     }
     return *this;
@@ -81,7 +80,6 @@ Expected<PatternReader> PatternReader::open(const std::filesystem::path& file,
     reader.conversion_ = conversion;
     reader.buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     reader.capacity_ = kBufferSize;
-    reader.scratch_.resize(valuesPerPattern);
     return reader;
 }
 
@@ -100,7 +98,15 @@ Status PatternReader::rewind() {
 }
 
 Expected<size_t> PatternReader::countPatterns() {
-    while (next(std::span<double>(scratch_))) {
+    // Counts numbers one at a time, so that a pattern width the file could never
+    // hold costs no memory.
+    double value = 0;
+    size_t index = 0;
+    while (readValue(value, index)) {
+        if (++index == K_) {
+            index = 0;
+            ++patterns_;
+        }
     }
     if (failed()) return Error{error_};
     size_t count = patterns_;

@@ -91,7 +91,6 @@ private:
     bool eof_ = false;
     size_t patterns_ = 0;
     size_t leftOver_ = 0;
-    std::vector<double> scratch_;
     std::string error_;
 };
 

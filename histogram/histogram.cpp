@@ -47,6 +47,11 @@ Expected<HistogramJob> readHistogramJob(JobFile& job) {
                           "it must not be before the starting row S", job);
     if (result.bins < 1)
         return outOfRange("number of bins B", result.bins, "it must be at least 1", job);
+    // Every bin is a count in memory and a number in histogram.txt; far more bins
+    // than any plot can show is a slip of the keyboard, not a histogram.
+    if (result.bins > kMaxBins)
+        return outOfRange("number of bins B", result.bins,
+                          "it must be at most " + std::to_string(kMaxBins), job);
     return result;
 }
 

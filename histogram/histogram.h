@@ -22,6 +22,8 @@ struct HistogramJob {
     int bins = 0;          // B
 };
 
+inline constexpr int kMaxBins = 10000000;
+
 // Reads the six fields and checks 1 <= c <= N, 1 <= S <= T and B >= 1.
 Expected<HistogramJob> readHistogramJob(JobFile& job);
 

@@ -10,7 +10,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=clang++ -DTARNOVA_FUZZ=ON -DTARNOVA_TESTS=OFF -DTARNOVA_FRONTEND=OFF
 fi
-cmake --build "$build"
+cmake --build "$build" --target fuzzers
 status=0
 for target in "$build"/fuzz/*_fuzz; do
     name=$(basename "$target" _fuzz)
