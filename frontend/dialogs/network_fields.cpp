@@ -90,18 +90,32 @@ std::optional<QString> copyScratchFile(const QString& scratchName, const QString
     return std::nullopt;
 }
 
-SaveResultButton::SaveResultButton(ToolDialog& dialog, QPushButton* button)
+RunResultButton::RunResultButton(ToolDialog& dialog, QPushButton* button)
     : QObject(button), dialog_(dialog), button_(button) {
     button_->setEnabled(false);
-    connect(button_, &QPushButton::clicked, this, &SaveResultButton::save);
     connect(&dialog_.run(), &ToolRun::done, this, [this](RunOutcome outcome, int) {
-        button_->setEnabled(outcome == RunOutcome::Ended ? true : enabledBeforeRun_);
+        switch (outcome) {
+            case RunOutcome::Ended:
+                button_->setEnabled(true);
+                break;
+            case RunOutcome::Stopped:
+                button_->setEnabled(false);
+                break;
+            default:
+                button_->setEnabled(enabledBeforeRun_);
+                break;
+        }
     });
 }
 
-void SaveResultButton::runStarting() {
+void RunResultButton::runStarting() {
     enabledBeforeRun_ = button_->isEnabled();
     button_->setEnabled(false);
+}
+
+SaveResultButton::SaveResultButton(ToolDialog& dialog, QPushButton* button)
+    : RunResultButton(dialog, button) {
+    connect(button_, &QPushButton::clicked, this, &SaveResultButton::save);
 }
 
 void SaveResultButton::save() {

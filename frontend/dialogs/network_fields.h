@@ -46,24 +46,35 @@ QGridLayout* fieldGrid(ToolDialog* dialog);
 void addField(QGridLayout* grid, QLabel* label, QWidget* control, QWidget* browse = nullptr);
 void addButtonRow(QGridLayout* grid, std::initializer_list<QPushButton*> buttons);
 
-// The "Save" of the testing and processing dialogs: usable once per finished run.
-// It is disabled from the start of a run, enabled when the run has ended with its
-// results, and back to its earlier state when a run does not get going. Clicked,
-// it asks for a file name (the save dialog starts in the program folder) and
-// copies the scratch result.txt there.
-class SaveResultButton : public QObject {
+// A button that works on the files of the dialog's last run (the "Save" buttons):
+// disabled until a run has ended with its results and while a run goes on. A run
+// that does not get going leaves it as it was; one that stops without finishing
+// disables it, since its files are then incomplete.
+class RunResultButton : public QObject {
     Q_OBJECT
   public:
-    SaveResultButton(ToolDialog& dialog, QPushButton* button);
+    RunResultButton(ToolDialog& dialog, QPushButton* button);
     // Call just before starting a run.
     void runStarting();
 
-  private:
-    void save();
-
+  protected:
     ToolDialog& dialog_;
     QPushButton* button_;
+
+  private:
     bool enabledBeforeRun_ = false;
+};
+
+// The "Save" of the testing and processing dialogs, usable once per finished run:
+// asks for a file name (the save dialog starts in the program folder) and copies
+// the scratch result.txt there.
+class SaveResultButton : public RunResultButton {
+    Q_OBJECT
+  public:
+    SaveResultButton(ToolDialog& dialog, QPushButton* button);
+
+  private:
+    void save();
 };
 
 // Copies the scratch file `scratchName` to `target`, replacing it; a message naming

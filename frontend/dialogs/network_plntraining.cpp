@@ -42,7 +42,7 @@ PlnTrainingDialog::PlnTrainingDialog(Main& main) : ToolDialog(main, "FormforPLN"
     startButton = button("Start");
     saveButton = button("Save");
     closeButton = cancelButton();
-    saveButton->setEnabled(false);
+    save_ = new network::RunResultButton(*this, saveButton);
 
     QGridLayout* grid = network::fieldGrid(this);
     network::addField(grid, fieldLabel("Training File"), trainingFile, browse);
@@ -130,29 +130,16 @@ void PlnTrainingDialog::start() {
     spec.atEnd.copiesListedIn = kWeightsList;
     spec.atEnd.copies = {{"result.txt", "\\resultpln.txt"}};
 
-    saveEnabledBeforeRun_ = saveButton->isEnabled();
-    saveButton->setEnabled(false);
+    save_->runStarting();
     startRun(spec);
 }
 
 void PlnTrainingDialog::runDone(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::Ended:
-            saveButton->setEnabled(true);
-            break;
-        case RunOutcome::Stopped:
-            // The list may be half written: its files are not a run's set.
-            saveButton->setEnabled(false);
-            break;
-        default:
-            // Nothing started: the previous run's list and "Save" are as they were.
-            if (previousWeightsList_) {
-                QFile list(toText(weightsListPath()));
-                if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    list.write(*previousWeightsList_);
-            }
-            saveButton->setEnabled(saveEnabledBeforeRun_);
-            break;
+    const bool nothingStarted = outcome != RunOutcome::Ended && outcome != RunOutcome::Stopped;
+    if (nothingStarted && previousWeightsList_) {
+        QFile list(toText(weightsListPath()));
+        if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            list.write(*previousWeightsList_);
     }
     previousWeightsList_.reset();
 }

@@ -21,6 +21,10 @@ class QTreeView;
 
 namespace tarnova {
 
+namespace network {
+class RunResultButton;
+}
+
 class PlnTrainingDialog : public ToolDialog {
     Q_OBJECT
   public:
@@ -45,9 +49,9 @@ class PlnTrainingDialog : public ToolDialog {
     void clearWeightsList();
     void runDone(RunOutcome outcome);
 
+    network::RunResultButton* save_;
     // The previous run's weights list, put back when the new run does not start.
     std::optional<QByteArray> previousWeightsList_;
-    bool saveEnabledBeforeRun_ = false;
 };
 
 class PlnWeightsSaveWindow : public QDialog {
