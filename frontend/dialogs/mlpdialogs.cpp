@@ -14,10 +14,12 @@ void registerMlpDialogs(Main& main) {
     main.registerDialog("FormMLPPruning", [](Main& m) { return new MlpPruningDialog(m); });
     main.registerDialog("FormFornetscore", [](Main& m) { return new MlpTestingDialog(m); });
     main.registerDialog("FormFornetapply", [](Main& m) { return new MlpProcessingDialog(m); });
-    main.registerPlot(PlotKind::MseAgainstIteration,
-                      [](Main& m) { return new MsePlotWindow(m, MsePlotWindow::Series::Iterations); });
-    main.registerPlot(PlotKind::MseAgainstHiddenUnits,
-                      [](Main& m) { return new MsePlotWindow(m, MsePlotWindow::Series::HiddenUnits); });
+    main.registerPlot(PlotKind::MseAgainstIteration, [](Main& m) {
+        return new MsePlotWindow(m, MsePlotWindow::Series::Iterations);
+    });
+    main.registerPlot(PlotKind::MseAgainstHiddenUnits, [](Main& m) {
+        return new MsePlotWindow(m, MsePlotWindow::Series::HiddenUnits);
+    });
 }
 
 }  // namespace tarnova

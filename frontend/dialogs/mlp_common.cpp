@@ -1,0 +1,57 @@
+#include "frontend/dialogs/mlp_common.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/flagfile.h"
+#include "common/platform.h"
+
+namespace tarnova::mlp {
+
+QComboBox* numberList(int first, int last) {
+    auto* list = new QComboBox;
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    for (int n = first; n <= last; ++n) list->addItem(QString::number(n));
+    list->setCurrentIndex(-1);
+    list->setEditText(QString());
+    list->setMinimumWidth(90);
+    return list;
+}
+
+std::optional<int> listNumber(const QComboBox* list) {
+    bool ok = false;
+    const int value = list->currentText().trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+bool listIsEmpty(const QComboBox* list) { return list->currentText().trimmed().isEmpty(); }
+
+QString wholeNumberProblem(const QComboBox* list, const QString& caption, int least) {
+    auto value = listNumber(list);
+    if (value && *value >= least) return {};
+    return caption + " must be a whole number of at least " + QString::number(least) + ", not \"" +
+           list->currentText().trimmed() + "\".";
+}
+
+QLineEdit* fileBox() {
+    auto* box = new QLineEdit;
+    box->setMinimumWidth(320);
+    return box;
+}
+
+void addRow(QGridLayout* grid, int row, QWidget* label, QWidget* field, QPushButton* browse) {
+    grid->addWidget(label, row, 0);
+    if (qobject_cast<QComboBox*>(field))
+        grid->addWidget(field, row, 1, Qt::AlignLeft);
+    else
+        grid->addWidget(field, row, 1);
+    if (browse) grid->addWidget(browse, row, 2);
+}
+
+void clearSizingGraphFlag() { writeFlagTextTo(scratchPath("flagmlpsize.txt"), "0"); }
+
+}  // namespace tarnova::mlp

@@ -1,0 +1,188 @@
+#include "frontend/dialogs/mlp_pruning.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/flagfile.h"
+#include "frontend/dialogs/mlp_common.h"
+#include "frontend/shell/prompts.h"
+
+namespace tarnova {
+
+namespace {
+
+const QString kMismatch = "The Training data does not match the Weights file!";
+
+// netshrink refuses a weights file trained on another pattern file with -10; -2
+// is taken the same way.
+std::vector<Refusal> pruningRefusals() { return {{-2, kMismatch}, {-10, kMismatch}}; }
+
+MsePlotCaptions pruningCaptions() {
+    return {"MLP Pruning MSE vs No of Basis Function", "MSE", "No of Basis Function"};
+}
+
+}  // namespace
+
+// --- the pruning dialog ---
+
+MlpPruningDialog::MlpPruningDialog(Main& main)
+    : ToolDialog(main, "FormMLPPruning", "MLP Pruning ") {
+    frame_ = new QFrame;
+    frame_->setFrameShape(QFrame::StyledPanel);
+    data_ = mlp::fileBox();
+    data_->setObjectName("TrainingData");
+    weights_ = mlp::fileBox();
+    weights_->setObjectName("TrainedWeights");
+    QPushButton* browseData = browseButton(data_, mlp::kPatternFilter);
+    QPushButton* browseWeights = browseButton(weights_, mlp::kPruningWeightsFilter);
+    browseWeights->setObjectName("BrowseWeights");
+    QPushButton* help = helpButton("\\MULTILAYER_PRUNING_HELP.TXT");
+    QPushButton* start = button("Start");
+    start->setObjectName("Start");
+    QPushButton* cancel = cancelButton();
+
+    auto* grid = new QGridLayout;
+    mlp::addRow(grid, 0, fieldLabel("Training Data"), data_, browseData);
+    mlp::addRow(grid, 1, fieldLabel("Trained Weights"), weights_, browseWeights);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {help, start, cancel}) buttons->addWidget(b);
+    auto* inFrame = new QVBoxLayout(frame_);
+    inFrame->addLayout(grid);
+    inFrame->addSpacing(12);
+    inFrame->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    controls().addInputs({frame_});
+    controls().setCancelButton(cancel);
+    connect(start, &QPushButton::clicked, this, &MlpPruningDialog::startPruning);
+    connect(&run(), &ToolRun::done, this, &MlpPruningDialog::pruningDone);
+}
+
+QString MlpPruningDialog::trainingData() const { return data_->text().trimmed(); }
+
+QString MlpPruningDialog::check() const {
+    if (data_->text().isEmpty()) return "You must Select the Data File you want to train!";
+    if (weights_->text().isEmpty()) return "You must Select the Weights File to prune!";
+    return {};
+}
+
+void MlpPruningDialog::startPruning() {
+    const QString dataPath = trainingData();
+    const QString weights = weights_->text().trimmed();
+    ToolRunSpec spec;
+    spec.program = "\\netshrink.exe";
+    spec.deleteJobFile = true;
+    spec.check = [this] { return check(); };
+    // -1: keep every hidden unit; this run orders them and reports the errors.
+    spec.job = JobText().path(dataPath).path(weights).text("-1");
+    spec.confirmation = "Are you sure you want to start training?";
+    spec.hourglass = true;
+    spec.wait = WaitKind::Responsive;
+    spec.intervalMs = 100;
+    spec.refusals = pruningRefusals();
+    spec.atEnd.statusPrefix = "Training Data is:  ";
+    spec.atEnd.dataPath = dataPath;
+    spec.atEnd.graph = GraphButton::ShownEnabled;
+    spec.atEnd.report = "result.txt";
+    spec.atEnd.plotCaptions = pruningCaptions();
+    spec.atEnd.copies = {{"result.txt", "\\resultprune.txt"},
+                         {"resultprune.wts", "\\resultprune.wts"}};
+    prunedData_ = dataPath;
+    prunedWeights_ = weights;
+    startRun(spec);
+}
+
+void MlpPruningDialog::pruningDone(RunOutcome outcome, int value) {
+    if (outcome == RunOutcome::Refused && value == -2) show();
+    if (outcome != RunOutcome::Ended) return;
+    mlp::clearSizingGraphFlag();
+    if (ask(this, "Do you like to creat a pruned network?", "MLP Pruning")) openSaveDialog();
+}
+
+void MlpPruningDialog::openSaveDialog() {
+    if (!save_) save_ = new SaveWeightsDialog(mainWindow(), *this);
+    save_->setPrunedNetwork(prunedData_, prunedWeights_);
+    save_->showNormal();
+    save_->raise();
+}
+
+// --- the save dialog ---
+
+SaveWeightsDialog::SaveWeightsDialog(Main& main, MlpPruningDialog& pruning)
+    : ToolDialog(main, "FormSaveWeights", "Save Weights"), pruning_(pruning) {
+    units_ = mlp::numberList(1, 100);
+    units_->setObjectName("HiddenUnits");
+    QPushButton* saveButton = button("Save");
+    saveButton->setObjectName("Save");
+    QPushButton* cancel = button("Cancel");
+    cancel->setObjectName("Cancel");
+
+    auto* grid = new QGridLayout;
+    mlp::addRow(grid, 0, fieldLabel("How many hidden units ?"), units_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    controls().addInputs({units_, saveButton, cancel});
+    connect(saveButton, &QPushButton::clicked, this, &SaveWeightsDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(&run(), &ToolRun::done, this, &SaveWeightsDialog::saveDone);
+}
+
+void SaveWeightsDialog::setPrunedNetwork(const QString& dataPath, const QString& weights) {
+    data_ = dataPath;
+    weights_ = weights;
+}
+
+void SaveWeightsDialog::showEvent(QShowEvent* event) {
+    ToolDialog::showEvent(event);
+    // The pruning run's end value must not end the wait of a save.
+    writeFlagText("1");
+}
+
+void SaveWeightsDialog::save() {
+    const QString units = units_->currentText().trimmed();
+    const QString n = QString::number(mlp::listNumber(units_).value_or(0));
+    ToolRunSpec spec;
+    spec.program = "\\netshrink.exe";
+    spec.check = [this] {
+        return mlp::wholeNumberProblem(units_, "The number of hidden units", 0);
+    };
+    spec.job = JobText().path(data_).path(weights_).text(units);
+    spec.hourglass = true;
+    spec.wait = WaitKind::Responsive;
+    spec.intervalMs = 100;
+    spec.refusals = pruningRefusals();
+    spec.atEnd.statusPrefix = "Training Data is:  ";
+    spec.atEnd.dataPath = pruning_.trainingData();
+    spec.atEnd.graph = GraphButton::ShownEnabled;
+    spec.atEnd.report = "result.txt";
+    spec.atEnd.plotCaptions = pruningCaptions();
+    spec.atEnd.copies = {{"result.txt", "\\resultprune" + n + ".txt"},
+                         {"resultprune.wts", "\\resultprune" + n + ".wts"}};
+    startRun(spec);
+}
+
+void SaveWeightsDialog::saveDone(RunOutcome outcome, int value) {
+    if (outcome == RunOutcome::Refused && value == -2) pruning_.show();
+    if (outcome != RunOutcome::Ended) return;
+    mlp::clearSizingGraphFlag();
+    close();
+}
+
+}  // namespace tarnova
