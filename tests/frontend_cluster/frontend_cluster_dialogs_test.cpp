@@ -424,6 +424,22 @@ void ClusterDialogsTest::dimensionMustBeChosenBeforeEnergy() {
     QCOMPARE(window.energyText()->toPlainText(),
              QString("Total Energy : 5.000000\nDimension to conserve atleast 99% of Energy : 2\n"
                      "With 1 values, 80.000000% of the energy will be conserved."));
+
+    // Energy that cannot read its values answers all the same, and says why.
+    QFile::remove(s.folders.inScratch("singular.txt"));
+    window.chooseDimension();
+    QTRY_VERIFY_WITH_TIMEOUT(window.dimensions()->isEnabled(), kRunMs);
+    QCOMPARE(s.answers.messages.size(), 2);
+    QVERIFY2(s.answers.messages[1].startsWith("Energy gave no result for this dimension.") &&
+                 s.answers.messages[1].contains("singular.txt"),
+             qPrintable(s.answers.messages[1]));
+
+    // A matrix file without its header starts nothing.
+    window.startTransform();
+    QCOMPARE(s.answers.messages.size(), 3);
+    QVERIFY2(s.answers.messages[2].contains("missing.txt"), qPrintable(s.answers.messages[2]));
+    QVERIFY(ToolRun::active() == nullptr);
+    QVERIFY(window.exitButton()->isEnabled());
 }
 
 QTEST_MAIN(ClusterDialogsTest)
