@@ -103,6 +103,7 @@ class NetworkDialogsTest : public QObject {
     void weightsSaveWindowWithoutAList();
     void testingAndProcessingChecks_data();
     void testingAndProcessingChecks();
+    void testingThatStopsLeavesNothingToSave();
     void functionalLinkTrainTestAndProcessEndToEnd();
     void featureSelectionEndsWithItsReport();
     void featureSelectionChecksAndCancel();
@@ -495,6 +496,23 @@ void NetworkDialogsTest::testingAndProcessingChecks() {
     QCOMPARE(answers.messages, QStringList{message});
     // These dialogs delete the job file before their checks.
     QVERIFY(!QFileInfo::exists(folders.inScratch("temp.txt")));
+}
+
+void NetworkDialogsTest::testingThatStopsLeavesNothingToSave() {
+    if (!haveTools({"pwlscore"})) QSKIP("pwlscore is not built");
+    Bench bench;
+    writeFile(bench.folders.inWork("broken.wts"), "not a weights file\n");
+    PlnTestingDialog testing(bench.main);
+    testing.inputFile->setText(kTestingData);
+    testing.weightsFile->setText(bench.folders.inWork("broken.wts"));
+    QCOMPARE(bench.runToEnd(testing, testing.startButton), RunOutcome::Stopped);
+    QCOMPARE(bench.answers.messages.size(), 1);
+    QVERIFY2(bench.answers.messages.at(0).contains("pwlscore stopped without finishing"),
+             qPrintable(bench.answers.messages.at(0)));
+    QVERIFY(!testing.saveButton->isEnabled());
+    QVERIFY(testing.startButton->isEnabled());
+    QCOMPARE(testing.closeButton->text(), QString("Cancel"));
+    QVERIFY(!QFileInfo::exists(bench.folders.inWork("testresult.txt")));
 }
 
 void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
