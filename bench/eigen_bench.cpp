@@ -43,7 +43,8 @@ int main() {
     const std::vector<double>& mean = statistics.mean;
 
     std::vector<double> plain(n * n, 0.0), deviation(n);
-    const double tPlain = cpuTimeOf([&] {
+    const double tPlain = leastCpuTimeOf(3, [&] {
+        std::fill(plain.begin(), plain.end(), 0.0);
         for (size_t p = 0; p < kPatterns; ++p) {
             const float* x = &values[p * n];
             for (size_t i = 0; i < n; ++i) deviation[i] = double(x[i]) - mean[i];
@@ -55,7 +56,7 @@ int main() {
                 plain[i * n + j] = plain[j * n + i] = plain[i * n + j] / double(kPatterns);
     });
     std::vector<double> library;
-    const double tLibrary = cpuTimeOf([&] {
+    const double tLibrary = leastCpuTimeOf(3, [&] {
         CovarianceSum sum(mean);
         for (size_t p = 0; p < kPatterns; ++p) sum.add(std::span<const float>(&values[p * n], n));
         library = need(sum.finish(kPatterns, "the generated columns"));

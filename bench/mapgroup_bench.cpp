@@ -73,17 +73,20 @@ int main() {
     std::vector<double> plainCenters = centers.values;
     const SomSchedule schedule = somSchedule(kPatterns, kIterations);
 
+    // Every iteration does the same work; the least time of them counts.
     std::vector<double> plainErrors, errors;
-    const double tPlain = cpuTimeOf([&] {
-        for (int s = 0; s < kIterations; ++s)
-            plainErrors.push_back(plainIteration(plainCenters, data, schedule, s));
-    });
-    const double tLibrary = cpuTimeOf([&] {
-        for (int s = 0; s < kIterations; ++s)
-            errors.push_back(need(somIteration(centers, copy, schedule, s)));
-    });
+    double tPlain = 1e30, tLibrary = 1e30;
+    for (int s = 0; s < kIterations; ++s) {
+        tPlain =
+            std::min(tPlain, cpuTimeOf([&] {
+                         plainErrors.push_back(plainIteration(plainCenters, data, schedule, s));
+                     }));
+        tLibrary = std::min(tLibrary, cpuTimeOf([&] {
+                                errors.push_back(need(somIteration(centers, copy, schedule, s)));
+                            }));
+    }
     const bool same = sameBits(plainCenters, centers.values) && sameBits(plainErrors, errors);
-    printRow("mapgroup iteration, P = 100,000, D = 10, K = 50", tPlain / kIterations * 1e3,
-             tLibrary / kIterations * 1e3, "ms", sameWhen(same));
+    printRow("mapgroup iteration, P = 100,000, D = 10, K = 50", tPlain * 1e3, tLibrary * 1e3, "ms",
+             sameWhen(same));
     return same ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // mlptrain (N = 20, M = 3, Nh = 10, P = 100,000) through the staging file. Each
 // figure stands next to the plain one-pattern-at-a-time loop measured in the
 // same run, and the results of both are compared bit for bit.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,8 @@ using namespace tarnova::mlp;
 
 constexpr size_t kPatterns = 100000;
 constexpr int kInputs = 20, kOutputs = 3, kHidden = 10, kIterations = 4;
+// Short measurements are taken this many times; the least time counts.
+constexpr int kRepeats = 5;
 
 std::vector<double> uniformValues(size_t count, int seed) {
     UniformGenerator uniform(seed, 3, 11);
@@ -45,8 +48,14 @@ void groupedOuterLower(std::vector<double>& R, const std::vector<double>& X, siz
 void benchOwoAccumulation(size_t n, bool& allSame) {
     const auto X = uniformValues(kPatterns * n, int(n));
     std::vector<double> plain(n * n, 0.0), grouped(n * n, 0.0);
-    const double tPlain = cpuTimeOf([&] { plainOuterLower(plain, X, n); });
-    const double tGrouped = cpuTimeOf([&] { groupedOuterLower(grouped, X, n); });
+    const double tPlain = leastCpuTimeOf(kRepeats, [&] {
+        std::fill(plain.begin(), plain.end(), 0.0);
+        plainOuterLower(plain, X, n);
+    });
+    const double tGrouped = leastCpuTimeOf(kRepeats, [&] {
+        std::fill(grouped.begin(), grouped.end(), 0.0);
+        groupedOuterLower(grouped, X, n);
+    });
     const double flops = double(kPatterns) * double(n * (n + 1));  // one multiply, one add
     const bool same = sameBits(plain, grouped);
     allSame = allSame && same;
@@ -60,7 +69,8 @@ void benchHwoAccumulation(bool& allSame) {
     const auto X = uniformValues(kPatterns * n, 5);
     const auto F = uniformValues(kPatterns * Nh, 6);  // f of pattern p, unit k at p*Nh + k
     std::vector<double> plain(Nh * n * n, 0.0), grouped(Nh * n * n, 0.0);
-    const double tPlain = cpuTimeOf([&] {
+    const double tPlain = leastCpuTimeOf(kRepeats, [&] {
+        std::fill(plain.begin(), plain.end(), 0.0);
         for (size_t p = 0; p < kPatterns; ++p) {
             const double* x = &X[p * n];
             for (size_t k = 0; k < Nh; ++k) {
@@ -72,7 +82,8 @@ void benchHwoAccumulation(bool& allSame) {
             }
         }
     });
-    const double tGrouped = cpuTimeOf([&] {
+    const double tGrouped = leastCpuTimeOf(kRepeats, [&] {
+        std::fill(grouped.begin(), grouped.end(), 0.0);
         size_t p = 0;
         for (; p + kGroup <= kPatterns; p += kGroup)
             for (size_t k = 0; k < Nh; ++k)
@@ -117,10 +128,11 @@ TrainingFigures train(const WorkFolder& folder, bool grouped) {
     need(trainOwoHwo(network, uniform, kIterations, observer));
     figures.perIteration = (cpuSeconds() - start) / kIterations;
 
-    // Each kind of pass on its own, on the trained network.
-    figures.gradientPass = cpuTimeOf([&] { need(network.hiddenGradient()); });
-    figures.owoPass = cpuTimeOf([&] { need(network.solveOutputWeights()); });
-    figures.errorPass = cpuTimeOf([&] { need(network.measureError()); });
+    // Each kind of pass on its own, on the trained network (a repeated OWO solves
+    // again from the weights it reached, the same way in both runs).
+    figures.gradientPass = leastCpuTimeOf(kRepeats, [&] { need(network.hiddenGradient()); });
+    figures.owoPass = leastCpuTimeOf(kRepeats, [&] { need(network.solveOutputWeights()); });
+    figures.errorPass = leastCpuTimeOf(kRepeats, [&] { need(network.measureError()); });
     const MlpWeights result = network.network("mlp.tra");
     figures.weights = result.out;
     figures.weights.insert(figures.weights.end(), result.hidden.begin(), result.hidden.end());

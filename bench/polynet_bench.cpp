@@ -47,7 +47,8 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
                 for (size_t b = 0; b <= a; ++b) plain[a * L + b] += x[a] * x[b];
         }
     });
-    const double tKernel = cpuTimeOf([&] {
+    const double tKernel = leastCpuTimeOf(3, [&] {
+        std::fill(kernel.begin(), kernel.end(), 0.0);
         for (size_t p = 0; p < kCheckedPatterns; p += kPatternBlock)
             addOuterProducts(kernel.data(), L, &X[p * L],
                              std::min(kPatternBlock, kCheckedPatterns - p));

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,15 @@ double cpuTimeOf(Work&& work) {
     const double start = cpuSeconds();
     work();
     return cpuSeconds() - start;
+}
+
+// The least CPU time of `repeats` runs of `work`: other programs on the machine
+// only ever add time, so the least is the closest to the work's own.
+template <class Work>
+double leastCpuTimeOf(int repeats, Work&& work) {
+    double least = cpuTimeOf(work);
+    for (int run = 1; run < repeats; ++run) least = std::min(least, cpuTimeOf(work));
+    return least;
 }
 
 // A private folder for the data files of one run, removed at the end.
