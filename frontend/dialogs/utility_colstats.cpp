@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,11 +30,7 @@ ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
     addRow(grid, 0, fieldLabel("Input File"), input_, browse);
     addRow(grid, 1, fieldLabel("Number of Inputs"), inputs_);
     addRow(grid, 2, fieldLabel("Number of Ouputs"), outputs_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {ok, cancel});
     auto* layout = new QVBoxLayout;
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,11 +54,7 @@ CombineDialog::CombineDialog(Main& main)
     addRow(counts, 0, fieldLabel("No. of Columns of File 1"), file1_.count);
     addRow(counts, 1, fieldLabel("No. of Columns of File 2"), file2_.count);
     addRow(counts, 2, fieldLabel("Combined File Name"), combined_, save);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {ok, cancel});
     auto* layout = new QVBoxLayout;
     layout->addLayout(grid);
     layout->addLayout(counts);

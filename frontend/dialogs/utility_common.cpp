@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QStringList>
 
 namespace tarnova {
@@ -33,6 +35,14 @@ void addRow(QGridLayout* grid, int row, QWidget* label, QWidget* field, QWidget*
     grid->addWidget(label, row, 0);
     grid->addWidget(field, row, 1);
     if (button) grid->addWidget(button, row, 2);
+}
+
+QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(help);
+    row->addStretch();
+    for (QPushButton* b : others) row->addWidget(b);
+    return row;
 }
 
 }  // namespace tarnova

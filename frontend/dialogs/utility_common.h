@@ -1,13 +1,16 @@
 // What the data utility dialogs share: their number lists (drop-down lists that
 // also take typed text), reading a whole number from one, their file filters, and
-// the laying out of a label, a box and its button on one row.
+// the laying out of a label, a box and its button on one row, and the button row.
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace tarnova {
@@ -32,5 +35,8 @@ int listNumber(const QComboBox* list);
 
 // A label in the first column of `row`, then the widgets after it.
 void addRow(QGridLayout* grid, int row, QWidget* label, QWidget* field, QWidget* button = nullptr);
+
+// "Help" on the left, the other buttons on the right.
+QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others);
 
 }  // namespace tarnova

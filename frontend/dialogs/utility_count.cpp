@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +31,7 @@ CountDialog::CountDialog(Main& main)
     addRow(grid, 0, fieldLabel("Input File"), input_, browse);
     addRow(grid, 1, fieldLabel("Number of Inputs"), inputs_);
     addRow(grid, 2, fieldLabel("Number of Outputs"), outputs_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(start);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {start, cancel});
     auto* layout = new QVBoxLayout;
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,11 +38,7 @@ DeleteColumnsDialog::DeleteColumnsDialog(Main& main)
     addRow(grid, 2, fieldLabel("How many Columns in this Data?"), columns_);
     addRow(grid, 3, fieldLabel("How many Columns do you want to delete?"), deleted_);
     addRow(grid, 4, fieldLabel("Input the Columns you want to delete"), list_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(start);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {start, cancel});
     auto* layout = new QVBoxLayout;
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -39,7 +39,7 @@ HistogramWindow::HistogramWindow(Main& main)
       bins_(numberList(5000, "32")),
       maximum_(new QLabel),
       minimum_(new QLabel),
-      cancel_(cancelButton()),
+      cancel_(button("Cancel")),
       plot_(new HistogramPlot) {
     // A large window that the user may resize, unlike the tool dialogs.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -76,11 +76,7 @@ HistogramWindow::HistogramWindow(Main& main)
         lists->addWidget(list, 1, place++);
     }
     grid->addLayout(lists, 1, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(clear);
+    auto* buttons = buttonRow(help, {ok, clear});
     grid->addLayout(buttons, 2, 0, 1, 3);
 
     auto* extremes = new QGroupBox;
@@ -109,8 +105,6 @@ HistogramWindow::HistogramWindow(Main& main)
     controls().addInputs(
         {input_, browse, columns_, column_, firstRow_, lastRow_, bins_, help, ok, clear, save});
     controls().setCancelButton(cancel_);
-    // The cancel button of this window always empties the title and the results pane.
-    cancel_->disconnect(this);
     connect(cancel_, &QPushButton::clicked, this, &HistogramWindow::closeWindow);
     connect(browse, &QPushButton::clicked, columns_, [this] { columns_->setFocus(); });
     connect(ok, &QPushButton::clicked, this, &HistogramWindow::ok);
@@ -177,6 +171,8 @@ void HistogramWindow::clearAll() {
     clearDrawing();
 }
 
+// Unlike the tool dialogs' cancel button, this one empties the title and the
+// results pane also after a run.
 void HistogramWindow::closeWindow() {
     Main& main = mainWindow();
     main.showMainWindow();

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,11 +38,7 @@ SerialDataDialog::SerialDataDialog(Main& main)
     addRow(grid, 1, fieldLabel("File Name to Store Triaining Data"), storage_, browseStorage);
     addRow(grid, 2, fieldLabel("How many days do you want to used for forcasting?"), used_);
     addRow(grid, 3, fieldLabel("How many days do you want to forcast?"), forecast_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(start);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {start, cancel});
     auto* inside = new QVBoxLayout(frame);
     inside->addLayout(grid);
     inside->addLayout(buttons);

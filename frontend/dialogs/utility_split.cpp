@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,11 +60,7 @@ SplitDialog::SplitDialog(Main& main)
     addRow(grid, 1, fieldLabel("Number of Columns"), columns_);
     grid->addWidget(destinations, 2, 0, 1, 3);
     addRow(grid, 3, fieldLabel("Ratio of the Training data: %"), ratio_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = buttonRow(help, {ok, cancel});
     auto* inside = new QVBoxLayout(frame);
     inside->addLayout(grid);
     inside->addLayout(buttons);
