@@ -227,7 +227,9 @@ void ClusterPlotWindow::closeGraph() {
     // stop, and the window goes.
     const bool over = !exchangeRunning();
     if (run_) run_->stopTool();
-    writeFlagText("-2");
+    // The flag file belongs to whichever tool runs now: a plot left open from an
+    // earlier run must not write into another tool's exchange.
+    if (!ToolRun::active() || ToolRun::active() == run_) writeFlagText("-2");
     if (over) close();
 }
 

@@ -83,6 +83,7 @@ class ClusterDialogsTest : public QObject {
     void toolThatStopsWithoutAnsweringEndsTheExchange();
     void missingProgramOpensNoPlot();
     void earlierEditionTakesCloseGraphOnlyAfterTheRun();
+    void oldPlotLeavesAnotherRunAlone();
     void classificationNamesTheNearestCenterOfEveryVector();
     void kltFromADataFileThenFromItsMatrixFileThenInverse();
     void dimensionMustBeChosenBeforeEnergy();
@@ -278,6 +279,27 @@ void ClusterDialogsTest::earlierEditionTakesCloseGraphOnlyAfterTheRun() {
     // Only closed: the tool's end value stays.
     QCOMPARE(readFile(s.folders.inScratch("flag.txt")), QByteArray("-1"));
     setEdition(tarnovaEdition());
+}
+
+void ClusterDialogsTest::oldPlotLeavesAnotherRunAlone() {
+    Session s;
+    SomDialog som(s.main);
+    fill(som, kClusters, {"2", "2", "3", "3"});
+    som.start();
+    QTRY_VERIFY_WITH_TIMEOUT(som.controls().state() == DialogState::Finished, kRunMs);
+    QPointer<plots::ClusterPlotWindow> oldPlot = som.plotWindow();
+
+    KmeansDialog kmeans(s.main);
+    fill(kmeans, kClusters, {"2", "2", "3", "40"});
+    kmeans.start();
+    QTRY_VERIFY_WITH_TIMEOUT(kmeans.plotWindow()->markCount() >= 1, kRunMs);
+    QTest::mouseClick(oldPlot->closeGraphButton(), Qt::LeftButton);
+    QTRY_VERIFY(oldPlot.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(kmeans.controls().state() == DialogState::Finished, kRunMs);
+    QVERIFY2(s.answers.messages.isEmpty(), qPrintable(s.answers.messages.join('\n')));
+    QCOMPARE(kmeans.plotWindow()->markCount(), 40);
+    QVERIFY(QFileInfo::exists(s.folders.inWork("resultkmeanclust.txt")));
+    delete kmeans.plotWindow();
 }
 
 void ClusterDialogsTest::classificationNamesTheNearestCenterOfEveryVector() {
