@@ -71,8 +71,10 @@ std::vector<ResultCopy> copiesListedIn(const QString& listName) {
     if (!text) return {{listName, listName}};
     std::vector<ResultCopy> copies;
     for (const QString& line : text->split('\n')) {
-        QString name = line.trimmed();
-        if (!name.isEmpty()) copies.push_back({name, name});
+        // Only a plain file name: a list entry must not lead a copy out of the
+        // scratch directory or the working directory.
+        QString name = QString::fromStdString(fileNameOf(line.trimmed().toStdString()));
+        if (!name.isEmpty() && name != "." && name != "..") copies.push_back({name, name});
     }
     return copies;
 }

@@ -283,7 +283,8 @@ void MachineryTest::resultsAreCopiedUnderTheirFixedNames() {
     folders.chooseWorkingDirectory();
     writeFile(folders.inScratch("result.txt"), "report");
     writeFile(folders.inScratch("SomClust.wts"), "centers");
-    writeFile(folders.inScratch("wtfordisp.txt"), "pln3.wts\r\npln2.wts\r\n");
+    // A list entry with a folder part is taken by its file name only.
+    writeFile(folders.inScratch("wtfordisp.txt"), "pln3.wts\r\n../../pln2.wts\r\n..\r\n");
     writeFile(folders.inScratch("pln3.wts"), "three");
     writeFile(folders.inScratch("pln2.wts"), "two");
     writeFile(folders.inWork("resultmlptrain.txt"), "an older run, longer than the new one");
