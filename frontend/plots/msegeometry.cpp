@@ -19,13 +19,10 @@ constexpr double kLabelGrid = 0.001 / 4;
 constexpr double kGraphLeft = 2640;
 constexpr double kGraphTop = 1680;
 constexpr double kGraphBottom = 9000;
-constexpr double kGraphXLabelTop = 8700;
-constexpr double kGraphXLabelLeft = 2160;
-constexpr double kGraphXLabelStep = 792;
+// Under the x axis, like the labels of the sizing plot.
+constexpr double kGraphXLabelTop = 9060;
 constexpr double kGraphYLabelLeft = 1800;
 constexpr int kXLabels = 10;
-// The x labels are boxes this wide, their captions centred in them.
-constexpr double kXLabelWidth = 960;
 
 // MSE against hidden units.
 constexpr double kSizingLeft = 2040;
@@ -87,7 +84,9 @@ MsePicture iterationPicture(const std::vector<float>& values) {
     picture.xAxis = QLineF(kGraphLeft, kGraphBottom, kGraphLeft + kAxisWidth, kGraphBottom);
     const IterationAxis axis = iterationAxis(static_cast<int>(values.size()));
     for (int j = 0; j < kXLabels; ++j) {
-        const double centre = kGraphXLabelLeft + j * kGraphXLabelStep + kXLabelWidth / 2;
+        // Label j names iteration j·k + 1, whose point is number j·k: the caption is
+        // centred under that point, so that it never names its neighbour.
+        const double centre = kGraphLeft + static_cast<double>(j * axis.k) * kAxisWidth / axis.c;
         picture.xLabels.push_back(
             {QPointF(centre, kGraphXLabelTop), QString::number(j * axis.k + 1), true});
     }

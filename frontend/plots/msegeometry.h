@@ -3,7 +3,8 @@
 //
 //   MSE against iteration (window `graph`):
 //     x range: c = 1 + 10·t, the first such value above the number of values n;
-//              tick step k = (c - 1) / 10; ten labels "1", "k+1", ... "9k+1".
+//              tick step k = (c - 1) / 10; ten labels "1", "k+1", ... "9k+1", each
+//              centred under the point of the iteration it names.
 //     y range: y_max = 0.001 added up in single precision until it reaches the
 //              largest value; four labels j·y_max/4.
 //     point i at x = 2640 + i·7920/c, y = 9000 - v_i·7320/y_max.

@@ -85,6 +85,7 @@ MsePlotWindow::MsePlotWindow(Main& main, Series series)
     });
     resize(twipsToPixels(design.size.width(), this), twipsToPixels(design.size.height(), this));
     loadSeries();
+    save_->setVisible(message_.isEmpty());
 }
 
 void MsePlotWindow::loadSeries() {

@@ -77,8 +77,8 @@ void MsePlotTest::fiftyIterationsAreLabelledEveryFifth() {
     QCOMPARE(captionsOf(picture.xLabels),
              QStringList({"1", "6", "11", "16", "21", "26", "31", "36", "41", "46"}));
     for (int j = 0; j < 10; ++j) {
-        // Boxes 960 twips wide from 2160 + 792j, their captions centred.
-        QCOMPARE(picture.xLabels[j].topLeft, QPointF(2160 + 792 * j + 480, 8700));
+        // Each label under the point of its iteration (iteration 5j + 1 is point 5j).
+        QCOMPARE(picture.xLabels[j].topLeft, QPointF(picture.points[5 * j].x(), 9060));
         QVERIFY(picture.xLabels[j].centred);
     }
     // c = 51: fifty points 7920 / 51 twips apart from the y axis.
@@ -266,6 +266,8 @@ void MsePlotTest::unreadableSeriesIsExplainedInTheWindow() {
     QVERIFY(broken.message().contains("Line 2"));
     missing.show();
     QVERIFY(QTest::qWaitForWindowExposed(&missing));  // paints the message without failing
+    for (QPushButton* b : missing.findChildren<QPushButton*>())
+        QCOMPARE(b->isVisible(), b->text() == "Close");  // no picture to save
 }
 
 void MsePlotTest::pictureIsSavedAsPng() {

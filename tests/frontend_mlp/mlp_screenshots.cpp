@@ -1,0 +1,99 @@
+// Pictures of the MLP dialogs and the MSE plots, for looking at them:
+//   xvfb-run -a -s "-screen 0 1280x800x24" mlp_screenshots <folder>
+// (or tests/frontend_mlp/screenshots.sh). Uses a throw-away scratch directory.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/dialogs/mlp_pruning.h"
+#include "frontend/dialogs/registry.h"
+#include "frontend/plots/mseplot.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/mainwindow.h"
+
+using namespace tarnova;
+
+namespace {
+
+void writeSeries(const QString& scratch, const QByteArray& text) {
+    QFile out(scratch + "/resultfordisplay.txt");
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(text);
+}
+
+void save(QWidget* window, const QString& folder, const QString& name) {
+    window->show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    const QString file = folder + "/" + name + ".png";
+    window->grab().save(file);
+    std::printf("%s  \"%s\"  %dx%d\n", qPrintable(file), qPrintable(window->windowTitle()),
+                window->width(), window->height());
+}
+
+void fill(QWidget* dialog, const char* name, const QString& text) {
+    if (auto* box = dialog->findChild<QLineEdit*>(name))
+        box->setText(text);
+    else if (auto* list = dialog->findChild<QComboBox*>(name))
+        list->setEditText(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString folder = QDir(argc > 1 ? argv[1] : ".").absolutePath();
+    QDir().mkpath(folder);
+    QTemporaryDir root;
+    const QString scratch = root.filePath("temp");
+    QDir().mkpath(scratch);
+    ::setenv("TARNOVA_SCRATCH", scratch.toLocal8Bit().constData(), 1);
+
+    Main main(tarnovaEdition());
+    registerAllDialogs(main);
+    main.show();
+    const QString data = "/home/you/tarnova/examples/regression.tra";
+
+    QWidget* training = main.openDialog("MlpOWO_HWO");
+    fill(training, "DataForOWO_HWO", data);
+    fill(training, "ComboForInput", "4");
+    fill(training, "ComboForOutput", "3");
+    fill(training, "ComboForHidden", "6");
+    fill(training, "ComboForIteration", "20");
+    save(training, folder, "MlpOWO_HWO");
+
+    QWidget* sizing = main.openDialog("FormSizingMlp");
+    fill(sizing, "TrainingFile", data);
+    save(sizing, folder, "FormSizingMlp");
+
+    auto* pruning = static_cast<MlpPruningDialog*>(main.openDialog("FormMLPPruning"));
+    fill(pruning, "TrainingData", data);
+    fill(pruning, "TrainedWeights", "/home/you/work/resultmlptrain.wts");
+    save(pruning, folder, "FormMLPPruning");
+    SaveWeightsDialog saveWeights(main, *pruning);
+    fill(&saveWeights, "HiddenUnits", "4");
+    save(&saveWeights, folder, "FormSaveWeights");
+
+    QWidget* testing = main.openDialog("FormFornetscore");
+    fill(testing, "TestingFile", "/home/you/tarnova/examples/regression.tes");
+    save(testing, folder, "FormFornetscore");
+    QWidget* processing = main.openDialog("FormFornetapply");
+    fill(processing, "DesiredOutputs", "Yes");
+    save(processing, folder, "FormFornetapply");
+
+    QByteArray mse;
+    for (int i = 0; i < 20; ++i) mse += QByteArray::number(0.9 / (1 + i) + 0.05, 'f', 6) + "\n";
+    writeSeries(scratch, mse);
+    save(new MsePlotWindow(main, MsePlotWindow::Series::Iterations), folder, "graph");
+    writeSeries(scratch,
+                "0\n0.900000\n1\n0.400000\n3\n0.210000\n4\n0.150000\n6\n0.120000\n"
+                "7\n0.110000\n9\n0.104000\n10\n0.101000\n");
+    save(new MsePlotWindow(main, MsePlotWindow::Series::HiddenUnits), folder, "mlpSizegraphFrm");
+    writeSeries(scratch, "0.5\nnot a number\n");
+    save(new MsePlotWindow(main, MsePlotWindow::Series::Iterations), folder, "graph-unreadable");
+    return 0;
+}
