@@ -19,7 +19,7 @@ using namespace tarnova::bench;
 using namespace tarnova::mlp;
 
 constexpr size_t kPatterns = 100000;
-constexpr int kInputs = 20, kOutputs = 3, kHidden = 10, kIterations = 4;
+constexpr int kInputs = 20, kOutputs = 3, kHidden = 10, kIterations = 6;
 // Short measurements are taken this many times; the least time counts.
 constexpr int kRepeats = 5;
 
@@ -100,7 +100,7 @@ void benchHwoAccumulation(bool& allSame) {
 }
 
 struct TrainingFigures {
-    double perIteration = 0.0;  // CPU seconds
+    double perIteration = 0.0;  // CPU seconds of the quickest accepted iteration
     double owoPass = 0.0, gradientPass = 0.0, errorPass = 0.0;
     std::vector<double> weights;  // output and hidden weights after training
 };
@@ -123,10 +123,17 @@ TrainingFigures train(const WorkFolder& folder, bool grouped) {
         start = cpuSeconds();
         return success();
     };
-    observer.afterIteration = [](const IterationResult&) { return success(); };
+    // An accepted iteration is three passes (gradient, OWO, error), a retry two;
+    // the quickest accepted one is the figure, the others were disturbed more.
+    figures.perIteration = 1e30;
+    observer.afterIteration = [&](const IterationResult& result) {
+        const double now = cpuSeconds();
+        if (result.accepted) figures.perIteration = std::min(figures.perIteration, now - start);
+        start = now;
+        return success();
+    };
     UniformGenerator uniform = trainingGenerator();
     need(trainOwoHwo(network, uniform, kIterations, observer));
-    figures.perIteration = (cpuSeconds() - start) / kIterations;
 
     // Each kind of pass on its own, on the trained network (a repeated OWO solves
     // again from the weights it reached, the same way in both runs).
