@@ -151,8 +151,9 @@ void SaveWeightsDialog::setPrunedNetwork(const QString& dataPath, const QString&
 
 void SaveWeightsDialog::showEvent(QShowEvent* event) {
     ToolDialog::showEvent(event);
-    // The pruning run's end value must not end the wait of a save.
-    writeFlagText("1");
+    // The pruning run's end value must not end the wait of a save; a run of
+    // another dialog going on meanwhile owns the flag file.
+    if (!ToolRun::active()) writeFlagText("1");
 }
 
 void SaveWeightsDialog::save() {
