@@ -1,5 +1,7 @@
 #include "histogram/histogram.h"
 
+#include <charconv>
+
 #include "common/patterns.h"
 
 namespace tarnova::histogram {
@@ -55,6 +57,14 @@ Expected<HistogramJob> readHistogramJob(JobFile& job) {
     return result;
 }
 
+void printFixed(OutputFile& out, double value, char separator) {
+    // The longest "%f" text of a double: 309 integer digits, sign, point, six decimals.
+    char text[320];
+    char* end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6).ptr;
+    *end++ = separator;
+    std::fwrite(text, 1, size_t(end - text), out.get());
+}
+
 Expected<RowCopy> copyRows(const HistogramJob& job, const std::filesystem::path& columnFile) {
     auto reader = openRows(job.source, job);
     if (!reader) return Error{reader.error()};
@@ -64,8 +74,8 @@ Expected<RowCopy> copyRows(const HistogramJob& job, const std::filesystem::path&
     RowCopy copy;
     for (long number = 1; number <= job.lastRow && reader->next(std::span<float>(row)); ++number) {
         if (number < job.firstRow) continue;
-        for (float v : row) out->print("%f\t", double(v));
-        out->print("\n");
+        for (float v : row) printFixed(*out, double(v), '\t');
+        std::fputc('\n', out->get());
         ++copy.rows;
     }
     if (reader->failed()) return Error{reader->error()};
@@ -106,7 +116,7 @@ Expected<Histogram> binColumn(const HistogramJob& job, const std::filesystem::pa
     if (auto rewound = reader->rewind(); !rewound) return Error{rewound.error()};
     while (reader->next(std::span<float>(row))) {
         const float v = row[c];
-        columnPlot.print("%f\n", double(v));
+        printFixed(columnPlot, double(v), '\n');
         size_t bin = 0;
         if (!histogram.constant) {
             const long double position = (static_cast<long double>(v) - low) * job.bins / width;

@@ -42,6 +42,12 @@ struct Histogram {
     bool constant = false;    // every value equal: all of them are in bin 0
 };
 
+// Writes `value` as printf's "%f" would, then `separator`. std::to_chars with six
+// fixed decimals gives the same text (both round the exact binary value
+// correctly, ties to even) at a fraction of the cost; colbins formats every value
+// of the selected rows twice.
+void printFixed(OutputFile& out, double value, char separator);
+
 // Reads the copied rows back twice: the column's extremes, then each value to
 // `columnPlot` ("%f\n") and into bin trunc((v - min) B / (max - min)), computed
 // in extended precision; the maximum joins the last bin.
