@@ -1,9 +1,13 @@
 #include "frontend/dialogs/mlp_common.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "common/flagfile.h"
 #include "common/platform.h"
@@ -35,6 +39,36 @@ QString wholeNumberProblem(const QComboBox* list, const QString& caption, int le
     if (value && *value >= least) return {};
     return caption + " must be a whole number of at least " + QString::number(least) + ", not \"" +
            list->currentText().trimmed() + "\".";
+}
+
+namespace {
+
+void stack(QBoxLayout* layout, QGridLayout* grid, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons) row->addWidget(b);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addLayout(row);
+}
+
+}  // namespace
+
+void layOut(QDialog* dialog, QGridLayout* grid, std::initializer_list<QPushButton*> buttons) {
+    auto* layout = new QVBoxLayout(dialog);
+    stack(layout, grid, buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QFrame* layOutInFrame(QDialog* dialog, QGridLayout* grid,
+                      std::initializer_list<QPushButton*> buttons) {
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    stack(new QVBoxLayout(frame), grid, buttons);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(frame);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return frame;
 }
 
 QLineEdit* fileBox() {

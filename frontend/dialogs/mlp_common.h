@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
+class QDialog;
+class QFrame;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +33,12 @@ bool listIsEmpty(const QComboBox* list);
 // The message for a list whose text is not a whole number of at least `least`;
 // empty when it is one.
 QString wholeNumberProblem(const QComboBox* list, const QString& caption, int least = 1);
+
+// The dialog's fields (a grid of rows) above a row of buttons at the right,
+// either straight on the dialog or inside one frame that a run disables.
+void layOut(QDialog* dialog, QGridLayout* grid, std::initializer_list<QPushButton*> buttons);
+QFrame* layOutInFrame(QDialog* dialog, QGridLayout* grid,
+                      std::initializer_list<QPushButton*> buttons);
 
 // A text box for a file path.
 QLineEdit* fileBox();

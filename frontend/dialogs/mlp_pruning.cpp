@@ -1,13 +1,10 @@
 #include "frontend/dialogs/mlp_pruning.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/flagfile.h"
 #include "frontend/dialogs/mlp_common.h"
@@ -33,8 +30,6 @@ MsePlotCaptions pruningCaptions() {
 
 MlpPruningDialog::MlpPruningDialog(Main& main)
     : ToolDialog(main, "FormMLPPruning", "MLP Pruning ") {
-    frame_ = new QFrame;
-    frame_->setFrameShape(QFrame::StyledPanel);
     data_ = mlp::fileBox();
     data_->setObjectName("TrainingData");
     weights_ = mlp::fileBox();
@@ -50,16 +45,7 @@ MlpPruningDialog::MlpPruningDialog(Main& main)
     auto* grid = new QGridLayout;
     mlp::addRow(grid, 0, fieldLabel("Training Data"), data_, browseData);
     mlp::addRow(grid, 1, fieldLabel("Trained Weights"), weights_, browseWeights);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {help, start, cancel}) buttons->addWidget(b);
-    auto* inFrame = new QVBoxLayout(frame_);
-    inFrame->addLayout(grid);
-    inFrame->addSpacing(12);
-    inFrame->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame_);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    frame_ = mlp::layOutInFrame(this, grid, {help, start, cancel});
 
     controls().addInputs({frame_});
     controls().setCancelButton(cancel);
@@ -128,15 +114,7 @@ SaveWeightsDialog::SaveWeightsDialog(Main& main, MlpPruningDialog& pruning)
 
     auto* grid = new QGridLayout;
     mlp::addRow(grid, 0, fieldLabel("How many hidden units ?"), units_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(12);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mlp::layOut(this, grid, {saveButton, cancel});
 
     controls().addInputs({units_, saveButton, cancel});
     connect(saveButton, &QPushButton::clicked, this, &SaveWeightsDialog::save);

@@ -2,11 +2,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "frontend/dialogs/mlp_common.h"
 
@@ -30,14 +28,7 @@ MlpSizingDialog::MlpSizingDialog(Main& main) : ToolDialog(main, "FormSizingMlp",
     mlp::addRow(grid, 0, fieldLabel("Training File"), data_, browse);
     mlp::addRow(grid, 1, fieldLabel("Number of the Inputs"), inputs_);
     mlp::addRow(grid, 2, fieldLabel("Number of the Outputs"), outputs_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {help, start, cancel}) buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(12);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mlp::layOut(this, grid, {help, start, cancel});
 
     controls().addInputs({data_, browse, inputs_, outputs_, help, start});
     controls().setCancelButton(cancel);

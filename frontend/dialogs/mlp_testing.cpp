@@ -1,39 +1,14 @@
 #include "frontend/dialogs/mlp_testing.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "frontend/dialogs/mlp_common.h"
 
 namespace tarnova {
-
-namespace {
-
-// Both dialogs keep every control in one frame, which a run disables.
-QFrame* frameAround(QDialog* dialog, QGridLayout* grid,
-                    std::initializer_list<QPushButton*> buttons) {
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons) row->addWidget(b);
-    auto* inFrame = new QVBoxLayout(frame);
-    inFrame->addLayout(grid);
-    inFrame->addSpacing(12);
-    inFrame->addLayout(row);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(frame);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    return frame;
-}
-
-}  // namespace
 
 // --- fast testing ---
 
@@ -53,7 +28,7 @@ MlpTestingDialog::MlpTestingDialog(Main& main)
     auto* grid = new QGridLayout;
     mlp::addRow(grid, 0, fieldLabel("Testing File"), data_, browseData);
     mlp::addRow(grid, 1, fieldLabel("Weights File"), weights_, browseWeights);
-    QFrame* frame = frameAround(this, grid, {help, start, cancel});
+    QFrame* frame = mlp::layOutInFrame(this, grid, {help, start, cancel});
 
     controls().addInputs({frame});
     controls().setCancelButton(cancel);
@@ -110,7 +85,7 @@ MlpProcessingDialog::MlpProcessingDialog(Main& main)
     mlp::addRow(grid, 0, fieldLabel("Input File"), data_, browseData);
     mlp::addRow(grid, 1, fieldLabel("Weights File"), weights_, browseWeights);
     mlp::addRow(grid, 2, fieldLabel("Does this data have desired outputs?"), desired_);
-    QFrame* frame = frameAround(this, grid, {help, start, cancel});
+    QFrame* frame = mlp::layOutInFrame(this, grid, {help, start, cancel});
 
     controls().addInputs({frame});
     controls().setCancelButton(cancel);

@@ -2,11 +2,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "frontend/dialogs/mlp_common.h"
 
@@ -40,14 +38,7 @@ MlpTrainingDialog::MlpTrainingDialog(Main& main) : ToolDialog(main, "MlpOWO_HWO"
     mlp::addRow(grid, 2, fieldLabel("Number of Outputs"), outputs_);
     mlp::addRow(grid, 3, fieldLabel("Number of Hidden Units"), hidden_);
     mlp::addRow(grid, 4, fieldLabel("Number of Iterations"), iterations_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {help, start, cancel}) buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(12);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mlp::layOut(this, grid, {help, start, cancel});
 
     controls().addInputs({data_, browse, inputs_, outputs_, hidden_, iterations_, help, start});
     controls().setCancelButton(cancel);
