@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "../frontend/fixture.h"
@@ -115,6 +116,8 @@ class MlpDialogTest : public QObject {
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
     void pruningThenSavingLeavesNumberedCopies();
     void savingMoreHiddenUnitsThanTheNetworkHasEndsTheWait();
+    void refusedSaveShowsThePruningDialogOnlyForMinusTwo_data();
+    void refusedSaveShowsThePruningDialogOnlyForMinusTwo();
     void testingAndProcessingRunEndToEnd();
     void processingAnswerBecomesTheSwitch_data();
     void processingAnswerBecomesTheSwitch();
@@ -418,6 +421,39 @@ void MlpDialogTest::savingMoreHiddenUnitsThanTheNetworkHasEndsTheWait() {
     QVERIFY(save->isVisible());
     QVERIFY(buttonCaptioned(save, "Save")->isEnabled());
     QVERIFY(!QFile::exists(desk.folders.inWork("resultprune4.wts")));
+}
+
+void MlpDialogTest::refusedSaveShowsThePruningDialogOnlyForMinusTwo_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("pruningShown");
+    QTest::newRow("-2") << -2 << true;
+    QTest::newRow("-10") << -10 << false;
+}
+
+// The real netshrink refuses with -10 only; a stand-in plays both refusals: its
+// job "end V 3" writes 3, then V.
+void MlpDialogTest::refusedSaveShowsThePruningDialogOnlyForMinusTwo() {
+    QFETCH(int, value);
+    QFETCH(bool, pruningShown);
+    Desk desk;
+    QTemporaryDir tools;
+    QVERIFY(QFile::link(QString(STUB_DIR) + "/stubtool", tools.filePath("netshrink")));
+    setFrontendProgramFolder(toPath(tools.path()));
+    auto* pruning = qobject_cast<MlpPruningDialog*>(desk.open("FormMLPPruning"));
+    pruning->hide();
+    SaveWeightsDialog save(desk.main, *pruning);
+    save.setPrunedNetwork("end", QString::number(value));
+    save.show();
+    setList(&save, "HiddenUnits", "3");
+    QSignalSpy saved(&save.run(), &ToolRun::done);
+    buttonCaptioned(&save, "Save")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, kRunTimeoutMs);
+    QCOMPARE(outcomeOf(saved), RunOutcome::Refused);
+    QCOMPARE(desk.answers.messages,
+             QStringList({"The Training data does not match the Weights file!"}));
+    QCOMPARE(pruning->isVisible(), pruningShown);
+    QVERIFY(save.isVisible());
+    QVERIFY(!QFile::exists(desk.folders.inWork("resultprune3.txt")));
 }
 
 void MlpDialogTest::testingAndProcessingRunEndToEnd() {
