@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/flagfile.h"
-#include "common/platform.h"
 
 namespace tarnova::mlp {
 
@@ -85,7 +83,5 @@ void addRow(QGridLayout* grid, int row, QWidget* label, QWidget* field, QPushBut
         grid->addWidget(field, row, 1);
     if (browse) grid->addWidget(browse, row, 2);
 }
-
-void clearSizingGraphFlag() { writeFlagTextTo(scratchPath("flagmlpsize.txt"), "0"); }
 
 }  // namespace tarnova::mlp

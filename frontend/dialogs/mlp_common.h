@@ -46,8 +46,4 @@ QLineEdit* fileBox();
 void addRow(QGridLayout* grid, int row, QWidget* label, QWidget* field,
             QPushButton* browse = nullptr);
 
-// Leaves the sizing-graph flag at "0": after an MLP training or pruning run,
-// "Show Graph" must plot that run's series, not read it as hidden-unit pairs.
-void clearSizingGraphFlag();
-
 }  // namespace tarnova::mlp

@@ -90,7 +90,6 @@ void MlpPruningDialog::startPruning() {
 void MlpPruningDialog::pruningDone(RunOutcome outcome, int value) {
     if (outcome == RunOutcome::Refused && value == -2) show();
     if (outcome != RunOutcome::Ended) return;
-    mlp::clearSizingGraphFlag();
     if (ask(this, "Do you like to creat a pruned network?", "MLP Pruning")) openSaveDialog();
 }
 
@@ -160,7 +159,6 @@ void SaveWeightsDialog::save() {
 void SaveWeightsDialog::saveDone(RunOutcome outcome, int value) {
     if (outcome == RunOutcome::Refused && value == -2) pruning_.show();
     if (outcome != RunOutcome::Ended) return;
-    mlp::clearSizingGraphFlag();
     close();
 }
 

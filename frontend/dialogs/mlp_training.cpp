@@ -43,9 +43,6 @@ MlpTrainingDialog::MlpTrainingDialog(Main& main) : ToolDialog(main, "MlpOWO_HWO"
     controls().addInputs({data_, browse, inputs_, outputs_, hidden_, iterations_, help, start});
     controls().setCancelButton(cancel);
     connect(start, &QPushButton::clicked, this, &MlpTrainingDialog::startTraining);
-    connect(&run(), &ToolRun::done, this, [](RunOutcome outcome, int) {
-        if (outcome == RunOutcome::Ended) mlp::clearSizingGraphFlag();
-    });
 }
 
 QString MlpTrainingDialog::check() const {

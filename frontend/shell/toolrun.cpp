@@ -302,7 +302,12 @@ void ToolRun::finishRun(int value) {
     }
     if (end.deleteFlag) removeFile(flagFilePath());
     if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
-    if (end.markSizingGraph) writeFlagTextTo(scratchPath("flagmlpsize.txt"), "1");
+    // "Show Graph" plots the series of the last run that enabled it: the
+    // hidden-units plot after size prediction, the MSE plot after any other.
+    if (end.markSizingGraph)
+        writeFlagTextTo(scratchPath("flagmlpsize.txt"), "1");
+    else if (end.graph == GraphButton::ShownEnabled)
+        writeFlagTextTo(scratchPath("flagmlpsize.txt"), "0");
     std::vector<ResultCopy> copies;
     if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
     copies.insert(copies.end(), end.copies.begin(), end.copies.end());

@@ -118,7 +118,8 @@ struct EndOfRun {
     // 5. the flag file deleted.
     bool deleteFlag = false;
     //    the MSE plot's captions (PLN training, pruning), and "1" in the sizing-graph
-    //    flag flagmlpsize.txt (size prediction).
+    //    flag flagmlpsize.txt (size prediction; any other run that enables "Show
+    //    Graph" writes "0" there, so the plot always matches the last run).
     std::optional<MsePlotCaptions> plotCaptions;
     bool markSizingGraph = false;
     // 6. results copied into the working directory (wkdir.txt read afresh); the files

@@ -1,9 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <thread>
 
 #include "tests/mlp/mlp_fixtures.h"
 
@@ -105,28 +101,11 @@ TEST_F(MlptrainTest, ReportAndPlotHaveOneLinePerIterationAndRunsRepeat) {
 // The flag file made a FIFO: each value the tool writes (open, write, close)
 // arrives as one read, so the whole sequence can be seen.
 TEST_F(MlptrainTest, FlagCarriesEachIterationBeforeTheLastAndThenTheEndValue) {
-    ASSERT_EQ(::mkfifo(scratch("flag.txt").c_str(), 0600), 0);
-    std::vector<std::string> values;
-    std::thread reader([&] {
-        for (;;) {
-            int fd = ::open(scratch("flag.txt").c_str(), O_RDONLY);
-            if (fd < 0) return;
-            std::string value;
-            char buffer[64];
-            ssize_t got;
-            while ((got = ::read(fd, buffer, sizeof buffer)) > 0) value.append(buffer, size_t(got));
-            ::close(fd);
-            values.push_back(value);
-            if (value.empty() || value == "-1 ") return;
-        }
-    });
-    ProgramRun run = train(makePatterns(2, 1, 30), 2, 1, 2, 4);
-    // Should the tool have stopped early, this releases the waiting reader.
-    int unblock = ::open(scratch("flag.txt").c_str(), O_WRONLY | O_NONBLOCK);
-    if (unblock >= 0) ::close(unblock);
-    reader.join();
+    writeText(scratch("data.tra"), makePatterns(2, 1, 30));
+    writeText(scratch("temp.txt"), scratch("data.tra").string() + " 2 1 2 4\n");
+    ProgramRun run = runRecordingFlags("mlptrain");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3", "-1 "}));
+    EXPECT_EQ(recordedFlags(), (std::vector<std::string>{"1", "2", "3", "-1 "}));
 }
 
 TEST_F(MlptrainTest, LinearNetworkStaysAtTheLeastSquaresError) {

@@ -9,10 +9,6 @@
 
 #include "tests/support/scratch.h"
 
-#ifndef PLN_FLAG_RECORDER
-#error "tool tests need PLN_FLAG_RECORDER, the library that records flag values"
-#endif
-
 namespace tarnova::pln::testing {
 
 class PlnToolTest : public tarnova::testing::ScratchTest {
@@ -21,13 +17,7 @@ class PlnToolTest : public tarnova::testing::ScratchTest {
     // the tool wrote, one per line.
     tarnova::testing::ProgramRun runTool(const std::string& tool, const std::string& job) {
         tarnova::testing::writeText(scratch("temp.txt"), job);
-        std::filesystem::remove(scratch("flag.txt"));
-        ::setenv("LD_PRELOAD", PLN_FLAG_RECORDER, 1);
-        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-        auto run = runInScratch(tool);
-        ::unsetenv("LD_PRELOAD");
-        ::unsetenv("ASAN_OPTIONS");
-        return run;
+        return runRecordingFlags(tool);
     }
 
     std::vector<std::string> flags() const {

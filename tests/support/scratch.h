@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,30 @@ protected:
     fs::path scratch(const std::string& name) const { return scratch_ / name; }
     // Runs a tool in the scratch directory, as the front end starts it.
     ProgramRun runInScratch(const std::string& name) const { return runProgram(name, scratch_); }
+
+    // The same, keeping every value the tool writes to flag.txt (see
+    // flag_recorder.cpp); recordedFlags() then lists them in order.
+    ProgramRun runRecordingFlags(const std::string& name) const {
+        fs::remove(scratch_ / "flag.txt");
+        ::setenv("LD_PRELOAD", TARNOVA_FLAG_RECORDER, 1);
+        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        ProgramRun run = runInScratch(name);
+        ::unsetenv("LD_PRELOAD");
+        ::unsetenv("ASAN_OPTIONS");
+        return run;
+    }
+    std::vector<std::string> recordedFlags() const {
+        std::vector<std::string> values;
+        std::string text = readText(scratch_ / "flag.txt");
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) values.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return values;
+    }
 
     fs::path root_;
     fs::path scratch_;
