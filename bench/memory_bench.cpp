@@ -46,7 +46,7 @@ std::string readText(const fs::path& file) {
 // Runs `program` from the program folder with the scratch directory as working
 // directory. `partner` is called every few milliseconds while it runs.
 template <class Partner>
-Run runTool(const std::string& program, const fs::path& scratch, Partner&& partner) {
+Run runProgram(const std::string& program, const fs::path& scratch, Partner&& partner) {
     const std::string path = (programFolder() / program).string();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -74,8 +74,8 @@ Run runTool(const std::string& program, const fs::path& scratch, Partner&& partn
     return run;
 }
 
-Run runTool(const std::string& program, const fs::path& scratch) {
-    return runTool(program, scratch, [] {});
+Run runProgram(const std::string& program, const fs::path& scratch) {
+    return runProgram(program, scratch, [] {});
 }
 
 // mapgroup takes turns with the front end: hand the turn back whenever it has
@@ -83,7 +83,7 @@ Run runTool(const std::string& program, const fs::path& scratch) {
 Run runMapgroup(const fs::path& scratch) {
     const fs::path flag = scratch / "flag.txt";
     writeText(flag, "1");
-    return runTool("mapgroup", scratch, [&] {
+    return runProgram("mapgroup", scratch, [&] {
         if (readText(flag) == "0") writeText(flag, "1");
     });
 }
@@ -102,15 +102,15 @@ Peaks measure(const WorkFolder& folder, const std::string& program) {
         Run run;
         if (program == "mlptrain") {
             writeText(scratch / "temp.txt", data + "\n20\n3\n10\n2\n");
-            run = runTool("mlptrain", scratch);
+            run = runProgram("mlptrain", scratch);
         } else if (program == "netapply") {
             // The network of the small training run, applied to either file.
             fs::copy_file(folder.file("mlptrain-10000") / "result.wts", scratch / "net.wts");
             writeText(scratch / "temp.txt", data + "\n" + (scratch / "net.wts").string() + "\n1\n");
-            run = runTool("netapply", scratch);
+            run = runProgram("netapply", scratch);
         } else if (program == "pwlfit") {
             writeText(scratch / "temp.txt", data + "\n20\n3\n10\n1\n");
-            run = runTool("pwlfit", scratch);
+            run = runProgram("pwlfit", scratch);
         } else {
             writeText(scratch / "temp.txt", data + "\n23\n10\n50\n1\n");
             run = runMapgroup(scratch);
