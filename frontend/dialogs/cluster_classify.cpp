@@ -33,25 +33,25 @@ ClassifyDialog::ClassifyDialog(Main& main)
 }
 
 void ClassifyDialog::start() {
-    ToolRunSpec spec;
-    spec.program = "\\nearcenter.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\nearcenter.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] {
         return centers_->text().isEmpty()
                    ? QString("You must Select the Data File you want to test!")
                    : QString();
     };
-    spec.job = JobText().path(centers_->text());
-    spec.confirmation = "Are you sure you want to start testing?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
+    plan.job = JobText().path(centers_->text());
+    plan.confirmation = "Are you sure you want to start testing?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
     // "Show Graph" comes back as it was: this run has no graph of its own.
-    spec.atEnd.graph = mainWindow().showGraphButton()->isEnabled() ? GraphButton::ShownEnabled
+    plan.atEnd.graph = mainWindow().showGraphButton()->isEnabled() ? GraphButton::ShownEnabled
                                                                    : GraphButton::ShownDisabled;
-    spec.atEnd.report = "resultclass.txt";
-    spec.atEnd.copies = {{"resultclass.txt", "\\resultclass.txt"}};
-    startRun(spec);
+    plan.atEnd.report = "resultclass.txt";
+    plan.atEnd.copies = {{"resultclass.txt", "\\resultclass.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

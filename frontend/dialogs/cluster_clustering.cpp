@@ -26,11 +26,11 @@ ClusteringDialog::ClusteringDialog(Main& main, const QString& formName, const QS
     });
 }
 
-void ClusteringDialog::startWithPlot(ToolRunSpec spec) {
-    spec.wait = WaitKind::External;
-    spec.atEnd.report = plotLayout_.report;
-    spec.atEnd.reportFromWorkingDirectory = true;
-    if (!startRun(spec)) return;
+void ClusteringDialog::startWithPlot(ToolRunSpec plan) {
+    plan.wait = WaitKind::External;
+    plan.atEnd.report = plotLayout_.report;
+    plan.atEnd.reportFromWorkingDirectory = true;
+    if (!startRun(plan)) return;
     if (plot_) plot_->close();
     // Text that is not a number leaves the axis at its least and reads no centers.
     const int iterations = lists_[3]->currentText().trimmed().toInt();
@@ -89,9 +89,9 @@ void SomDialog::clear() {
 }
 
 void SomDialog::start() {
-    ToolRunSpec spec;
-    spec.program = "\\mapgroup.exe";
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\mapgroup.exe";
+    plan.check = [this] {
         bool empty = file_->text().trimmed().isEmpty();
         for (QComboBox* list : lists_) empty = empty || list->currentText().trimmed().isEmpty();
         return empty ? QString("Please enter data in all the fields.") : QString();
@@ -100,10 +100,10 @@ void SomDialog::start() {
     JobText job;
     job.path(file_->text().trimmed());
     for (QComboBox* list : lists_) job.text(list->currentText().trimmed());
-    spec.job = job;
-    spec.initialFlag = "1";
-    spec.hideMainButtons = false;
-    startWithPlot(spec);
+    plan.job = job;
+    plan.initialFlag = "1";
+    plan.hideMainButtons = false;
+    startWithPlot(plan);
 }
 
 // --- K-means ---
@@ -137,9 +137,9 @@ KmeansDialog::KmeansDialog(Main& main)
 }
 
 void KmeansDialog::start() {
-    ToolRunSpec spec;
-    spec.program = "\\centroids.exe";
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\centroids.exe";
+    plan.check = [this] {
         if (file_->text().trimmed().isEmpty())
             return QString("You must Select the Data File you want to train!");
         for (QComboBox* list : lists_)
@@ -152,10 +152,10 @@ void KmeansDialog::start() {
     JobText job(JobForm::Quoted);
     job.path(file_->text().trimmed(), JobForm::Display);
     for (QComboBox* list : lists_) job.integer(positiveNumber(list->currentText()).value_or(0));
-    spec.job = job;
-    spec.initialFlag = "1";
-    spec.confirmation = "Are you sure you want to start training?";
-    startWithPlot(spec);
+    plan.job = job;
+    plan.initialFlag = "1";
+    plan.confirmation = "Are you sure you want to start training?";
+    startWithPlot(plan);
 }
 
 }  // namespace tarnova

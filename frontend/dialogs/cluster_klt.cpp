@@ -153,10 +153,10 @@ int ForwardTransformDialog::number(int index) const {
 }
 
 void ForwardTransformDialog::ok() {
-    ToolRunSpec spec;
-    spec.program = "\\eigvalues.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\eigvalues.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] {
         if (input_->text().trimmed().isEmpty())
             return QString("You must Select the Data File you want to train!");
         for (QComboBox* list : lists_)
@@ -171,14 +171,14 @@ void ForwardTransformDialog::ok() {
     JobText job;
     job.path(path);
     for (int i = 0; i < 3; ++i) job.integer(number(i));
-    spec.job = job;
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.hideResultsPane = true;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.end = EndValue::equals(-2);
-    spec.atEnd.showMainWindow = false;
-    if (!startRun(spec)) return;
+    plan.job = job;
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.hideResultsPane = true;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.end = EndValue::equals(-2);
+    plan.atEnd.showMainWindow = false;
+    if (!startRun(plan)) return;
     if (result_) result_->close();
     result_ = new KltResultWindow(mainWindow(), *this);
     result_->showMaximized();
@@ -263,19 +263,19 @@ void KltResultWindow::chooseDimension() {
         inform(this, "Please select the Dimension.", "Alert!");
         return;
     }
-    ToolRunSpec spec;
-    spec.program = "\\Energy.exe";
-    spec.jobFileName = "temp1.txt";
-    spec.job = JobText().path(toText(scratchPath("singular.txt"))).integer(chosen->text().toInt());
-    spec.initialFlag = "1";
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.end = EndValue::anyBut(1);
-    spec.atEnd.showMainWindow = false;
+    ToolRunSpec plan;
+    plan.program = "\\Energy.exe";
+    plan.jobFileName = "temp1.txt";
+    plan.job = JobText().path(toText(scratchPath("singular.txt"))).integer(chosen->text().toInt());
+    plan.initialFlag = "1";
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.end = EndValue::anyBut(1);
+    plan.atEnd.showMainWindow = false;
     dimensions_->setEnabled(false);
     pending_ = Pending::Energy;
-    if (!startRun(spec)) {
+    if (!startRun(plan)) {
         pending_ = Pending::None;
         dimensions_->setEnabled(true);
     }
@@ -298,15 +298,15 @@ void KltResultWindow::showEnergy() {
 }
 
 ToolRunSpec KltResultWindow::projectionFromMatrixFile(int dimension, QString& problem) const {
-    ToolRunSpec spec;
-    spec.program = "\\eigproject.exe";
-    spec.deleteJobFile = true;
+    ToolRunSpec plan;
+    plan.program = "\\eigproject.exe";
+    plan.deleteJobFile = true;
     // eigproject computes the transform from the data itself: the data file and its
     // columns are those the matrix was computed from, as its header names them.
     auto header = readMatrixHeader(matrixFile_);
     if (!header) {
         problem = QString::fromStdString(header.error());
-        return spec;
+        return plan;
     }
     JobText job(JobForm::Quoted);
     job.path(header->source)
@@ -314,12 +314,12 @@ ToolRunSpec KltResultWindow::projectionFromMatrixFile(int dimension, QString& pr
         .integer(header->first)
         .integer(header->last)
         .integer(dimension);
-    spec.job = job;
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.atEnd.showMainWindow = false;
-    return spec;
+    plan.job = job;
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.atEnd.showMainWindow = false;
+    return plan;
 }
 
 void KltResultWindow::startTransform() {
@@ -329,25 +329,25 @@ void KltResultWindow::startTransform() {
         return;
     }
     const int dimension = chosen->text().toInt();
-    ToolRunSpec spec;
+    ToolRunSpec plan;
     if (forward_) {
-        spec.program = "\\eigxform.exe";
-        spec.deleteJobFile = true;
+        plan.program = "\\eigxform.exe";
+        plan.deleteJobFile = true;
         JobText job;
         job.path(forward_->typedInput());
         for (int i = 0; i < 3; ++i) job.integer(forward_->number(i));
         job.integer(dimension);
-        spec.job = job;
-        spec.hideMainButtons = false;
-        spec.wait = WaitKind::Responsive;
-        spec.intervalMs = 100;
-        spec.atEnd.showMainWindow = true;
-        spec.atEnd.report = "resultxklt.txt";
-        spec.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"},
+        plan.job = job;
+        plan.hideMainButtons = false;
+        plan.wait = WaitKind::Responsive;
+        plan.intervalMs = 100;
+        plan.atEnd.showMainWindow = true;
+        plan.atEnd.report = "resultxklt.txt";
+        plan.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"},
                              {"resultxklt.txt", "\\resultxklt.txt"}};
     } else {
         QString problem;
-        spec = projectionFromMatrixFile(dimension, problem);
+        plan = projectionFromMatrixFile(dimension, problem);
         if (!problem.isEmpty()) {
             inform(this, problem);
             return;
@@ -355,7 +355,7 @@ void KltResultWindow::startTransform() {
     }
     setWorking(true);
     pending_ = Pending::Transform;
-    if (!startRun(spec)) {
+    if (!startRun(plan)) {
         pending_ = Pending::None;
         setWorking(false);
     }
@@ -455,17 +455,17 @@ void InverseTransformWindow::ok() {
 }
 
 void InverseTransformWindow::inverse() {
-    ToolRunSpec spec;
-    spec.program = "\\eigrestore.exe";
-    spec.deleteJobFile = true;
-    spec.job = JobText().path(data_->text()).path(matrix_->text());
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.atEnd.showMainWindow = false;
-    spec.atEnd.copies = {{"resultxback.txt", "\\resultxback.txt"}};
+    ToolRunSpec plan;
+    plan.program = "\\eigrestore.exe";
+    plan.deleteJobFile = true;
+    plan.job = JobText().path(data_->text()).path(matrix_->text());
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.atEnd.showMainWindow = false;
+    plan.atEnd.copies = {{"resultxback.txt", "\\resultxback.txt"}};
     for (QWidget* w : inputs_) w->setEnabled(false);
-    if (!startRun(spec)) {
+    if (!startRun(plan)) {
         for (QWidget* w : inputs_) w->setEnabled(true);
         return;
     }

@@ -64,27 +64,27 @@ QString MlpPruningDialog::check() const {
 void MlpPruningDialog::startPruning() {
     const QString dataPath = trainingData();
     const QString weights = weights_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\netshrink.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] { return check(); };
+    ToolRunSpec plan;
+    plan.program = "\\netshrink.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] { return check(); };
     // -1: keep every hidden unit; this run orders them and reports the errors.
-    spec.job = JobText().path(dataPath).path(weights).text("-1");
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.refusals = pruningRefusals();
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.plotCaptions = pruningCaptions();
-    spec.atEnd.copies = {{"result.txt", "\\resultprune.txt"},
+    plan.job = JobText().path(dataPath).path(weights).text("-1");
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.refusals = pruningRefusals();
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.plotCaptions = pruningCaptions();
+    plan.atEnd.copies = {{"result.txt", "\\resultprune.txt"},
                          {"resultprune.wts", "\\resultprune.wts"}};
     prunedData_ = dataPath;
     prunedWeights_ = weights;
-    startRun(spec);
+    startRun(plan);
 }
 
 void MlpPruningDialog::pruningDone(RunOutcome outcome, int value) {
@@ -136,24 +136,24 @@ void SaveWeightsDialog::showEvent(QShowEvent* event) {
 void SaveWeightsDialog::save() {
     const QString units = units_->currentText().trimmed();
     const QString n = QString::number(mlp::listNumber(units_).value_or(0));
-    ToolRunSpec spec;
-    spec.program = "\\netshrink.exe";
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\netshrink.exe";
+    plan.check = [this] {
         return mlp::wholeNumberProblem(units_, "The number of hidden units", 0);
     };
-    spec.job = JobText().path(data_).path(weights_).text(units);
-    spec.hourglass = true;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.refusals = pruningRefusals();
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = pruning_.trainingData();
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.plotCaptions = pruningCaptions();
-    spec.atEnd.copies = {{"result.txt", "\\resultprune" + n + ".txt"},
+    plan.job = JobText().path(data_).path(weights_).text(units);
+    plan.hourglass = true;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.refusals = pruningRefusals();
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = pruning_.trainingData();
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.plotCaptions = pruningCaptions();
+    plan.atEnd.copies = {{"result.txt", "\\resultprune" + n + ".txt"},
                          {"resultprune.wts", "\\resultprune" + n + ".wts"}};
-    startRun(spec);
+    startRun(plan);
 }
 
 void SaveWeightsDialog::saveDone(RunOutcome outcome, int value) {

@@ -48,28 +48,28 @@ QString MlpSizingDialog::check() const {
 
 void MlpSizingDialog::startSizing() {
     const QString dataPath = chosenWithBrowse(data_).trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\netwidth.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] { return check(); };
+    ToolRunSpec plan;
+    plan.program = "\\netwidth.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] { return check(); };
     // Twelve modules to start from, pruned down to one.
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(dataPath)
                    .integer(mlp::listNumber(inputs_).value_or(0))
                    .integer(mlp::listNumber(outputs_).value_or(0))
                    .text("12")
                    .integer(1);
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.wait = WaitKind::ProgressWindow;
-    spec.progress = ProgressKind::NetWidth;
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.markSizingGraph = true;
-    spec.atEnd.copies = {{"result.txt", "\\netwidthresult.txt"}};
-    startRun(spec);
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.wait = WaitKind::ProgressWindow;
+    plan.progress = ProgressKind::NetWidth;
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.markSizingGraph = true;
+    plan.atEnd.copies = {{"result.txt", "\\netwidthresult.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -43,21 +43,21 @@ QString MlpTestingDialog::check() const {
 
 void MlpTestingDialog::startTesting() {
     const QString dataPath = data_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\netscore.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] { return check(); };
-    spec.job = JobText().path(dataPath).path(weights_->text().trimmed());
-    spec.confirmation = "Are you sure you want to start ?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 500;
-    spec.atEnd.statusPrefix = "Testing Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}};
-    startRun(spec);
+    ToolRunSpec plan;
+    plan.program = "\\netscore.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] { return check(); };
+    plan.job = JobText().path(dataPath).path(weights_->text().trimmed());
+    plan.confirmation = "Are you sure you want to start ?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 500;
+    plan.atEnd.statusPrefix = "Testing Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}};
+    startRun(plan);
 }
 
 // --- processing ---
@@ -101,26 +101,26 @@ QString MlpProcessingDialog::check() const {
 
 void MlpProcessingDialog::startProcessing() {
     const QString dataPath = data_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\netapply.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this] { return check(); };
+    ToolRunSpec plan;
+    plan.program = "\\netapply.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this] { return check(); };
     // Any answer but "Yes" means the patterns hold inputs only.
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(dataPath)
                    .path(weights_->text().trimmed())
                    .integer(desired_->currentText() == "Yes" ? 1 : 0);
-    spec.initialFlag = "0";
-    spec.confirmation = "Are you sure you want to start processing?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.statusPrefix = "The Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\resultnetapply.txt"}};
-    startRun(spec);
+    plan.initialFlag = "0";
+    plan.confirmation = "Are you sure you want to start processing?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.statusPrefix = "The Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\resultnetapply.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -66,28 +66,28 @@ QString MlpTrainingDialog::check() const {
 void MlpTrainingDialog::startTraining() {
     const QString dataPath = chosenWithBrowse(data_).trimmed();
     const int iterations = mlp::listNumber(iterations_).value_or(0);
-    ToolRunSpec spec;
-    spec.program = "\\mlptrain.exe";
-    spec.check = [this] { return check(); };
-    spec.job = JobText()
+    ToolRunSpec plan;
+    plan.program = "\\mlptrain.exe";
+    plan.check = [this] { return check(); };
+    plan.job = JobText()
                    .path(dataPath)
                    .integer(mlp::listNumber(inputs_).value_or(0))
                    .integer(mlp::listNumber(outputs_).value_or(0))
                    .integer(mlp::listNumber(hidden_).value_or(0))
                    .integer(iterations);
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.wait = WaitKind::ProgressWindow;
-    spec.progress = ProgressKind::Iterations;
-    spec.progressMaximum = iterations;
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.plotCaptions = MsePlotCaptions{};
-    spec.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.wait = WaitKind::ProgressWindow;
+    plan.progress = ProgressKind::Iterations;
+    plan.progressMaximum = iterations;
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.plotCaptions = MsePlotCaptions{};
+    plan.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
                          {"result.txt", "\\resultmlptrain.txt"}};
-    startRun(spec);
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -50,9 +50,9 @@ void FeatureSelectionDialog::closeDialog() {
 }
 
 void FeatureSelectionDialog::start() {
-    ToolRunSpec spec;
-    spec.program = "\\inputrank.exe";
-    spec.check = [this] {
+    ToolRunSpec plan;
+    plan.program = "\\inputrank.exe";
+    plan.check = [this] {
         if (inputFile->text().trimmed().isEmpty() || inputs->currentText().trimmed().isEmpty() ||
             outputs->currentText().trimmed().isEmpty())
             return QString("Please enter the data in all the fields");
@@ -63,19 +63,19 @@ void FeatureSelectionDialog::start() {
         return QString();
     };
     // Every line as the user left it; the tool reads them as tokens.
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(inputFile->text())
                    .text(inputs->currentText())
                    .text(outputs->currentText())
                    .text(kClusters);
-    spec.initialFlag = "1";
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::PerTick;
-    spec.intervalMs = 100;
-    spec.atEnd.showMainWindow = false;
-    spec.atEnd.copies = {{"resultinputrank.txt", "\\resultinputrank.txt"}};
-    spec.atEnd.report = "resultinputrank.txt";
-    startRun(spec);
+    plan.initialFlag = "1";
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::PerTick;
+    plan.intervalMs = 100;
+    plan.atEnd.showMainWindow = false;
+    plan.atEnd.copies = {{"resultinputrank.txt", "\\resultinputrank.txt"}};
+    plan.atEnd.report = "resultinputrank.txt";
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -41,10 +41,10 @@ FuncLinkTrainingDialog::FuncLinkTrainingDialog(Main& main)
 void FuncLinkTrainingDialog::start() {
     const QString path = chosenWithBrowse(trainingFile);
     const QComboBox* lists[] = {inputs, outputs, degree};
-    ToolRunSpec spec;
-    spec.program = "\\polynet.exe";
-    spec.deleteJobFile = true;
-    spec.check = [path, lists] {
+    ToolRunSpec plan;
+    plan.program = "\\polynet.exe";
+    plan.deleteJobFile = true;
+    plan.check = [path, lists] {
         if (path.isEmpty()) return QString("You must Select the Data File you want to train!");
         for (const QComboBox* list : lists)
             if (list->currentText().trimmed().isEmpty())
@@ -58,18 +58,18 @@ void FuncLinkTrainingDialog::start() {
     JobText job;
     job.path(path, JobForm::Quoted);
     for (const QComboBox* list : lists) job.integer(network::listNumber(list).value_or(0));
-    spec.job = job;
-    spec.confirmation = "Are you sure you want to start training?";
+    plan.job = job;
+    plan.confirmation = "Are you sure you want to start training?";
     // The status bar, "Exit" and "Show Graph" stay as they are.
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::Responsive;
-    spec.intervalMs = 100;
-    spec.end = EndValue::equals(-3);
-    spec.atEnd.showExit = false;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\resultpolynettrain.txt"},
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::Responsive;
+    plan.intervalMs = 100;
+    plan.end = EndValue::equals(-3);
+    plan.atEnd.showExit = false;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\resultpolynettrain.txt"},
                          {"weights1.wts", "\\polynettrainwts.wts"}};
-    startRun(spec);
+    startRun(plan);
 }
 
 // --- testing ---
@@ -100,26 +100,26 @@ void FuncLinkTestingDialog::start() {
     // The paths go into the job as typed, blanks around them included.
     const QString input = inputFile->text();
     const QString weights = weightsFile->text();
-    ToolRunSpec spec;
-    spec.program = "\\polyscore.exe";
-    spec.deleteJobFile = true;
-    spec.check = [input, weights] {
+    ToolRunSpec plan;
+    plan.program = "\\polyscore.exe";
+    plan.deleteJobFile = true;
+    plan.check = [input, weights] {
         if (input.trimmed().isEmpty())
             return QString("You must Select the Data File you want to test!");
         if (weights.trimmed().isEmpty())
             return QString("You must Select the Weights File you want to use!");
         return QString();
     };
-    spec.job = JobText().path(input).path(weights);
-    spec.confirmation = "Are you sure you want to start testing?";
-    spec.hideMainButtons = false;
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.showExit = false;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\resultpolyscore.txt"}};
-    startRun(spec);
+    plan.job = JobText().path(input).path(weights);
+    plan.confirmation = "Are you sure you want to start testing?";
+    plan.hideMainButtons = false;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.showExit = false;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\resultpolyscore.txt"}};
+    startRun(plan);
 }
 
 // --- processing ---
@@ -152,26 +152,26 @@ void FuncLinkProcessingDialog::start() {
     const QString dataPath = dataFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
     const QString desired = desiredOutputs->currentText();
-    ToolRunSpec spec;
-    spec.program = "\\polyapply.exe";
-    spec.deleteJobFile = true;
-    spec.check = [dataPath, weights, desired] {
+    ToolRunSpec plan;
+    plan.program = "\\polyapply.exe";
+    plan.deleteJobFile = true;
+    plan.check = [dataPath, weights, desired] {
         if (dataPath.isEmpty()) return QString("You must Select the Data File you want to test!");
         if (weights.isEmpty()) return QString("You must Select the Weights File you want to use!");
         if (desired.isEmpty()) return QString("You must input if the data has desired output!");
         return QString();
     };
-    spec.job = JobText().path(dataPath).path(weights).integer(desired == "Yes" ? 1 : 0);
-    spec.confirmation = "Are you sure you want to start processing?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 500;
-    spec.atEnd.statusPrefix = "The Data is:  ";
-    spec.atEnd.dataPath = dataPath;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\resultpolyapply.txt"}};
-    startRun(spec);
+    plan.job = JobText().path(dataPath).path(weights).integer(desired == "Yes" ? 1 : 0);
+    plan.confirmation = "Are you sure you want to start processing?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 500;
+    plan.atEnd.statusPrefix = "The Data is:  ";
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\resultpolyapply.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -105,33 +105,33 @@ void PlnTrainingDialog::start() {
         .integer(clusters)
         .integer(1);
 
-    ToolRunSpec spec;
-    spec.program = "\\pwlfit.exe";
+    ToolRunSpec plan;
+    plan.program = "\\pwlfit.exe";
     previousWeightsList_.reset();
-    spec.check = [this, job] {
+    plan.check = [this, job] {
         if (QString message = check(); !message.isEmpty()) return message;
         if (auto refusal = job.refusal()) return *refusal;
         // Only once the run is sure to be asked for: pwlfit appends to the list.
         clearWeightsList();
         return QString();
     };
-    spec.job = job;
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.wait = WaitKind::ProgressWindow;
-    spec.progress = ProgressKind::Clusters;
-    spec.progressMaximum = clusters;
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = path;
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.plotCaptions =
+    plan.job = job;
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.wait = WaitKind::ProgressWindow;
+    plan.progress = ProgressKind::Clusters;
+    plan.progressMaximum = clusters;
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = path;
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.plotCaptions =
         MsePlotCaptions{"PLN Training MSE vs No of Clusters", "MSE", "No of Clusters"};
-    spec.atEnd.copiesListedIn = kWeightsList;
-    spec.atEnd.copies = {{"result.txt", "\\resultpln.txt"}};
+    plan.atEnd.copiesListedIn = kWeightsList;
+    plan.atEnd.copies = {{"result.txt", "\\resultpln.txt"}};
 
     save_->runStarting();
-    startRun(spec);
+    startRun(plan);
 }
 
 void PlnTrainingDialog::runDone(RunOutcome outcome) {

@@ -36,27 +36,27 @@ PlnTestingDialog::PlnTestingDialog(Main& main)
 void PlnTestingDialog::start() {
     const QString input = inputFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\pwlscore.exe";
-    spec.deleteJobFile = true;
-    spec.check = [input, weights] {
+    ToolRunSpec plan;
+    plan.program = "\\pwlscore.exe";
+    plan.deleteJobFile = true;
+    plan.check = [input, weights] {
         if (input.isEmpty()) return QString("You must Select the Data File you want to test!");
         if (weights.isEmpty()) return QString("You must Select the Weights File you want to use!");
         return QString();
     };
-    spec.job = JobText().path(input).path(weights);
-    spec.confirmation = "Are you sure you want to start testing?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 500;
-    spec.atEnd.statusPrefix = "Testing Data is:  ";
-    spec.atEnd.dataPath = input;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\testresult.txt"}};
+    plan.job = JobText().path(input).path(weights);
+    plan.confirmation = "Are you sure you want to start testing?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 500;
+    plan.atEnd.statusPrefix = "Testing Data is:  ";
+    plan.atEnd.dataPath = input;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.txt", "\\testresult.txt"}};
     save_->runStarting();
-    startRun(spec);
+    startRun(plan);
 }
 
 // --- FormForpwlapply ---
@@ -90,29 +90,29 @@ void PlnProcessingDialog::start() {
     const QString input = inputFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
     const QString desired = desiredOutputs->currentText();
-    ToolRunSpec spec;
-    spec.program = "\\pwlapply.exe";
-    spec.deleteJobFile = true;
-    spec.check = [input, weights, desired] {
+    ToolRunSpec plan;
+    plan.program = "\\pwlapply.exe";
+    plan.deleteJobFile = true;
+    plan.check = [input, weights, desired] {
         if (input.isEmpty()) return QString("You must Select the Data File you want to test!");
         if (weights.isEmpty()) return QString("You must Select the Weights File you want to use!");
         if (desired.isEmpty()) return QString("You must input if the data has desired output!");
         return QString();
     };
-    spec.job = JobText().path(input).path(weights).integer(desired == "Yes" ? 1 : 0);
-    spec.confirmation = "Are you sure you want to start processing?";
-    spec.hourglass = true;
+    plan.job = JobText().path(input).path(weights).integer(desired == "Yes" ? 1 : 0);
+    plan.confirmation = "Are you sure you want to start processing?";
+    plan.hourglass = true;
     // Only "Show Graph" goes away during processing; "Exit" stays.
-    spec.hideMainButtons = false;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 500;
-    spec.atEnd.statusPrefix = "The Data is:  ";
-    spec.atEnd.dataPath = input;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.copies = {{"result.txt", "\\processresult.txt"}};
+    plan.hideMainButtons = false;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 500;
+    plan.atEnd.statusPrefix = "The Data is:  ";
+    plan.atEnd.dataPath = input;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.copies = {{"result.txt", "\\processresult.txt"}};
     save_->runStarting();
-    if (startRun(spec)) mainWindow().showGraphButton()->hide();
+    if (startRun(plan)) mainWindow().showGraphButton()->hide();
 }
 
 }  // namespace tarnova

@@ -44,28 +44,28 @@ ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
 void ColumnStatisticsDialog::start() {
     // The tool gets the file chosen with "Browse", never a path typed into the box.
     const QString chosen = chosenWithBrowse(input_);
-    ToolRunSpec spec;
-    spec.program = "\\colstats.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, chosen] {
+    ToolRunSpec plan;
+    plan.program = "\\colstats.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, chosen] {
         if (input_->text().trimmed().isEmpty() || chosen.isEmpty())
             return QString("You must Select the Data File you want to Calculate!");
         if (wholeNumber(inputs_).value_or(0) < 1 || wholeNumber(outputs_).value_or(0) < 1)
             return QString("Please input the No. of Input Or Output!");
         return QString();
     };
-    spec.job = JobText(JobForm::Quoted)
+    plan.job = JobText(JobForm::Quoted)
                    .path(chosen)
                    .integer(listNumber(inputs_))
                    .integer(listNumber(outputs_));
-    spec.hideMainButtons = false;
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 200;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\resultcolstats.txt"}};
-    startRun(spec);
+    plan.hideMainButtons = false;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 200;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.txt", "\\resultcolstats.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -79,10 +79,10 @@ void CombineDialog::start() {
     const QString name1 = file1_.name->text().trimmed();
     const QString name2 = file2_.name->text().trimmed();
     const QString combined = combined_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\combine.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, name1, name2, combined] {
+    ToolRunSpec plan;
+    plan.program = "\\combine.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, name1, name2, combined] {
         for (const QComboBox* list : {file1_.columns, file2_.columns, file1_.count, file2_.count})
             if (wholeNumber(list).value_or(0) < 1)
                 return QString("Please input the No. of Column!!!");
@@ -91,7 +91,7 @@ void CombineDialog::start() {
         if (combined.isEmpty()) return QString("You must input the Combined File Name!");
         return QString();
     };
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(name1)
                    .integer(listNumber(file1_.columns))
                    .integer(listNumber(file1_.count))
@@ -101,14 +101,14 @@ void CombineDialog::start() {
                    .integer(listNumber(file2_.count))
                    .text(file2_.chosen->text())
                    .path(combined + ".tra");
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.hideResultsPane = true;
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.report = "temp.txt";
-    spec.atEnd.deleteFlag = true;
-    startRun(spec);
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.hideResultsPane = true;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.report = "temp.txt";
+    plan.atEnd.deleteFlag = true;
+    startRun(plan);
 }
 
 }  // namespace tarnova

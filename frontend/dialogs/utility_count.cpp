@@ -45,27 +45,27 @@ CountDialog::CountDialog(Main& main)
 
 void CountDialog::start() {
     const QString dataFile = input_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\count.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, dataFile] {
+    ToolRunSpec plan;
+    plan.program = "\\count.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, dataFile] {
         if (dataFile.isEmpty()) return QString("You must input the Data File  !");
         if (!wholeNumber(inputs_) || !wholeNumber(outputs_))
             return QString("Please input the No. of Inputs/Outputs!");
         return QString();
     };
-    spec.job = JobText().path(dataFile).integer(listNumber(inputs_)).integer(listNumber(outputs_));
-    spec.confirmation = "Are you sure you want to start?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 1000;
-    spec.atEnd.statusPrefix = "Flat Data is:  ";
-    spec.atEnd.dataPath = dataFile;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\resultcount.txt"}};
-    startRun(spec);
+    plan.job = JobText().path(dataFile).integer(listNumber(inputs_)).integer(listNumber(outputs_));
+    plan.confirmation = "Are you sure you want to start?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 1000;
+    plan.atEnd.statusPrefix = "Flat Data is:  ";
+    plan.atEnd.dataPath = dataFile;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.txt", "\\resultcount.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

@@ -55,10 +55,10 @@ void DeleteColumnsDialog::start() {
     const QString dataFile = input_->text().trimmed();
     const QString output = output_->text().trimmed();
     const QString columnList = list_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\dropfields.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, dataFile, output, columnList] {
+    ToolRunSpec plan;
+    plan.program = "\\dropfields.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, dataFile, output, columnList] {
         if (dataFile.isEmpty()) return QString("You must input the Data File  !");
         if (output.isEmpty()) return QString("You must input the Out Data File  !");
         if (!wholeNumber(columns_) || !wholeNumber(deleted_))
@@ -67,23 +67,23 @@ void DeleteColumnsDialog::start() {
         return QString();
     };
     // The column list travels as typed (blanks between the numbers included).
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(dataFile)
                    .path(output)
                    .integer(listNumber(columns_))
                    .integer(listNumber(deleted_))
                    .text(columnList);
-    spec.confirmation = "Are you sure you want to start?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 1000;
-    spec.atEnd.statusPrefix = "Flat Data is:  ";
-    spec.atEnd.dataPath = dataFile;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\resultdelete.txt"}};
-    startRun(spec);
+    plan.confirmation = "Are you sure you want to start?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 1000;
+    plan.atEnd.statusPrefix = "Flat Data is:  ";
+    plan.atEnd.dataPath = dataFile;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.txt", "\\resultdelete.txt"}};
+    startRun(plan);
 }
 
 }  // namespace tarnova

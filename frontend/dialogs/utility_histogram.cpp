@@ -124,24 +124,24 @@ void HistogramWindow::ok() {
         }
     }
     clearDrawing();
-    ToolRunSpec spec;
-    spec.program = "\\colbins.exe";
+    ToolRunSpec plan;
+    plan.program = "\\colbins.exe";
     // Every line goes to the tool as the user left it; an empty bin count too.
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(input_->text())
                    .text(columns_->currentText())
                    .text(column_->currentText())
                    .text(firstRow_->currentText())
                    .text(lastRow_->currentText())
                    .text(bins_->currentText());
-    spec.initialFlag = " 1 ";
-    spec.end = EndValue::anyBut(1);
-    spec.hideMainButtons = false;
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 10;
-    spec.atEnd.showMainWindow = false;
-    startRun(spec);
+    plan.initialFlag = " 1 ";
+    plan.end = EndValue::anyBut(1);
+    plan.hideMainButtons = false;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 10;
+    plan.atEnd.showMainWindow = false;
+    startRun(plan);
 }
 
 void HistogramWindow::draw() {

@@ -57,31 +57,31 @@ SerialDataDialog::SerialDataDialog(Main& main)
 void SerialDataDialog::start() {
     const QString series = series_->text().trimmed();
     const QString storage = storage_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\seriesfmt.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, series, storage] {
+    ToolRunSpec plan;
+    plan.program = "\\seriesfmt.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, series, storage] {
         if (series.isEmpty()) return QString("You must input the Flat Data File  !");
         if (storage.isEmpty()) return QString("You must input the storage file Name!");
         if (!wholeNumber(used_) || !wholeNumber(forecast_))
             return QString("Please input the No. of days!");
         return QString();
     };
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(series)
                    .path(storage)
                    .integer(listNumber(used_))
                    .integer(listNumber(forecast_));
-    spec.confirmation = "Are you sure you want to start testing?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.statusPrefix = "Flat Data is:  ";
-    spec.atEnd.dataPath = series;
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "temp.txt";
-    spec.atEnd.deleteFlag = true;
-    startRun(spec);
+    plan.confirmation = "Are you sure you want to start testing?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.statusPrefix = "Flat Data is:  ";
+    plan.atEnd.dataPath = series;
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "temp.txt";
+    plan.atEnd.deleteFlag = true;
+    startRun(plan);
 }
 
 }  // namespace tarnova

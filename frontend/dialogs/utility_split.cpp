@@ -82,10 +82,10 @@ void SplitDialog::start() {
     const QString dataFile = input_->text().trimmed();
     const QString training = training_->text().trimmed();
     const QString testing = testing_->text().trimmed();
-    ToolRunSpec spec;
-    spec.program = "\\split.exe";
-    spec.deleteJobFile = true;
-    spec.check = [this, dataFile, training, testing] {
+    ToolRunSpec plan;
+    plan.program = "\\split.exe";
+    plan.deleteJobFile = true;
+    plan.check = [this, dataFile, training, testing] {
         const int columns = wholeNumber(columns_).value_or(0);
         const int ratio = wholeNumber(ratio_).value_or(0);
         if (columns < 1 || ratio < 1 || ratio > 100)
@@ -97,20 +97,20 @@ void SplitDialog::start() {
             return QString("You must input the File Name of the Testing data!");
         return QString();
     };
-    spec.job = JobText()
+    plan.job = JobText()
                    .path(dataFile)
                    .integer(listNumber(columns_))
                    .path(training + ".tra")
                    .path(testing + ".tes")
                    .single(static_cast<float>(listNumber(ratio_) / 100.0));
-    spec.confirmation = "Are you sure you want to start spliting?";
-    spec.hideResultsPane = true;
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.report = "temp.txt";
-    spec.atEnd.deleteFlag = true;
-    if (startRun(spec)) hide();
+    plan.confirmation = "Are you sure you want to start spliting?";
+    plan.hideResultsPane = true;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.report = "temp.txt";
+    plan.atEnd.deleteFlag = true;
+    if (startRun(plan)) hide();
 }
 
 }  // namespace tarnova

@@ -20,9 +20,9 @@ ToolDialog::ToolDialog(Main& main, const QString& formName, const QString& capti
     setWindowTitle(caption);
 }
 
-bool ToolDialog::startRun(ToolRunSpec spec) {
-    spec.controls = &controls_;
-    return run_.start(spec);
+bool ToolDialog::startRun(ToolRunSpec plan) {
+    plan.controls = &controls_;
+    return run_.start(plan);
 }
 
 QPushButton* ToolDialog::helpButton(const QString& file) {

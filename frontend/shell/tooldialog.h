@@ -38,7 +38,7 @@ class ToolDialog : public QDialog {
     ToolRun& run() { return run_; }
 
     // Starts a run with this dialog's controls (see ToolRun::start).
-    bool startRun(ToolRunSpec spec);
+    bool startRun(ToolRunSpec plan);
 
     // The path last chosen with the "Browse" button of `box` (empty when none): some
     // dialogs accept only a file chosen this way.

@@ -116,7 +116,7 @@ bool ToolRun::blocksOtherRuns() const {
     return waiting_ && (spec_.wait != WaitKind::External || toolIsRunning());
 }
 
-bool ToolRun::start(const ToolRunSpec& spec) {
+bool ToolRun::start(const ToolRunSpec& plan) {
     if (activeRun && activeRun->blocksOtherRuns()) {
         inform(dialog_, "Another tool (" + programName(activeRun->spec_.program) +
                             ") is still running. Please wait until it has finished before you "
@@ -124,7 +124,7 @@ bool ToolRun::start(const ToolRunSpec& spec) {
         emit done(RunOutcome::Busy, 0);
         return false;
     }
-    if (!prepare(spec)) return false;
+    if (!prepare(plan)) return false;
 
     if (spec_.hideMainButtons) main_.prepareForRun(spec_.hideResultsPane);
     if (spec_.hourglass) main_.setBusyPointer(true);
@@ -141,8 +141,8 @@ bool ToolRun::start(const ToolRunSpec& spec) {
     return true;
 }
 
-bool ToolRun::prepare(const ToolRunSpec& spec) {
-    spec_ = spec;
+bool ToolRun::prepare(const ToolRunSpec& plan) {
+    spec_ = plan;
     std::vector<int> refusalValues;
     for (const Refusal& r : spec_.refusals) refusalValues.push_back(r.value);
     watch_ = FlagWatch(spec_.end, refusalValues);

@@ -33,25 +33,25 @@
 //
 // Example, the MLP fast testing dialog:
 //
-//     ToolRunSpec spec;
-//     spec.program = "netscore";
-//     spec.deleteJobFile = true;
-//     spec.check = [this] {
+//     ToolRunSpec plan;
+//     plan.program = "netscore";
+//     plan.deleteJobFile = true;
+//     plan.check = [this] {
 //         return testing->text().isEmpty()
 //                    ? QString("You must Select the Data File you want to test!")
 //                    : QString();
 //     };
-//     spec.job = JobText().path(testing->text().trimmed()).path(weights->text().trimmed());
-//     spec.confirmation = "Are you sure you want to start ?";
-//     spec.hourglass = true;
-//     spec.wait = WaitKind::Blocking;
-//     spec.intervalMs = 500;
-//     spec.atEnd.statusPrefix = "Testing Data is:  ";
-//     spec.atEnd.dataPath = testing->text().trimmed();
-//     spec.atEnd.graph = GraphButton::ShownDisabled;
-//     spec.atEnd.report = "result.txt";
-//     spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}};
-//     run_.start(spec);      // run_ is the dialog's ToolRun, controls_ its DialogControls
+//     plan.job = JobText().path(testing->text().trimmed()).path(weights->text().trimmed());
+//     plan.confirmation = "Are you sure you want to start ?";
+//     plan.hourglass = true;
+//     plan.wait = WaitKind::Blocking;
+//     plan.intervalMs = 500;
+//     plan.atEnd.statusPrefix = "Testing Data is:  ";
+//     plan.atEnd.dataPath = testing->text().trimmed();
+//     plan.atEnd.graph = GraphButton::ShownDisabled;
+//     plan.atEnd.report = "result.txt";
+//     plan.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}};
+//     run_.start(plan);      // run_ is the dialog's ToolRun, controls_ its DialogControls
 #pragma once
 
 #include <QObject>
@@ -200,7 +200,7 @@ class ToolRun : public QObject {
     ~ToolRun() override;
 
     // Steps 1 to 10 above; true when the tool was started and the wait began.
-    bool start(const ToolRunSpec& spec);
+    bool start(const ToolRunSpec& plan);
 
     bool isWaiting() const { return waiting_; }
     bool toolIsRunning() const;
@@ -225,7 +225,7 @@ class ToolRun : public QObject {
     void done(tarnova::RunOutcome outcome, int value);
 
   private:
-    bool prepare(const ToolRunSpec& spec);
+    bool prepare(const ToolRunSpec& plan);
     bool launch();
     void beginWait();
     void poll();

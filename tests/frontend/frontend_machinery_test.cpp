@@ -50,7 +50,7 @@ struct StubDialog {
         setFrontendProgramFolder({});
     }
 
-    ToolRunSpec spec(const JobText& job) {
+    ToolRunSpec plan(const JobText& job) {
         ToolRunSpec s;
         s.program = "stubtool";
         s.job = job;
@@ -151,7 +151,7 @@ void MachineryTest::pathWithBlankIsRefusedBeforeTheJobIsWritten() {
     RecordedPrompts answers;
     StubDialog d;
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(!d.run.start(d.spec(JobText().path("/my data/train.tra").integer(4))));
+    QVERIFY(!d.run.start(d.plan(JobText().path("/my data/train.tra").integer(4))));
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY(answers.messages[0].contains("\"/my data/train.tra\" contains a blank"));
     QVERIFY(!QFile::exists(folders.inScratch("temp.txt")));
@@ -327,19 +327,19 @@ void MachineryTest::runEndsOnTheEndValueAndCopiesResults() {
     RecordedPrompts answers;
     StubDialog d;
     QSignalSpy done(&d.run, &ToolRun::done);
-    ToolRunSpec spec = d.spec(command("end", {-1, 2, 3}));
-    spec.confirmation = "Are you sure you want to start ?";
-    spec.hourglass = true;
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 100;
-    spec.atEnd.statusPrefix = "Testing Data is:  ";
-    spec.atEnd.dataPath = "/d/test.tes";
-    spec.atEnd.graph = GraphButton::ShownDisabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"},
+    ToolRunSpec plan = d.plan(command("end", {-1, 2, 3}));
+    plan.confirmation = "Are you sure you want to start ?";
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 100;
+    plan.atEnd.statusPrefix = "Testing Data is:  ";
+    plan.atEnd.dataPath = "/d/test.tes";
+    plan.atEnd.graph = GraphButton::ShownDisabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"},
                          {"result.wts", "\\resultmlptrain.wts"}};
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QCOMPARE(answers.titles.value(0), QString("Conformation"));
     QCOMPARE(answers.questions, QStringList{"Are you sure you want to start ?"});
     QCOMPARE(d.cancel->text(), QString("Close"));
@@ -372,14 +372,14 @@ void MachineryTest::staleFlagIsDeletedBeforeTheToolStarts() {
     StubDialog d;
     writeFile(folders.inScratch("flag.txt"), "-1");
     bool flagSeenAtCheck = true;
-    ToolRunSpec spec = d.spec(command("hang"));
-    spec.check = [&] {
+    ToolRunSpec plan = d.plan(command("hang"));
+    plan.check = [&] {
         flagSeenAtCheck = QFile::exists(folders.inScratch("flag.txt"));
         return QString();
     };
-    spec.wait = WaitKind::Responsive;
+    plan.wait = WaitKind::Responsive;
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QVERIFY(!flagSeenAtCheck);
     QTest::qWait(400);
     QCOMPARE(done.size(), 0);  // the old -1 did not end the new wait
@@ -414,13 +414,13 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command(job));
-    spec.wait = WaitKind(wait);
-    spec.progressMaximum = 10;
-    spec.hourglass = true;
-    spec.atEnd.copies = {{"result.txt", "copied.txt"}};
+    ToolRunSpec plan = d.plan(command(job));
+    plan.wait = WaitKind(wait);
+    plan.progressMaximum = 10;
+    plan.hourglass = true;
+    plan.atEnd.copies = {{"result.txt", "copied.txt"}};
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
     QCOMPARE(answers.messages.size(), 1);
@@ -441,10 +441,10 @@ void MachineryTest::hangingToolKeepsTheWaitGoingWithoutFreezing() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("hang"));
-    spec.wait = WaitKind::Blocking;
+    ToolRunSpec plan = d.plan(command("hang"));
+    plan.wait = WaitKind::Blocking;
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     // The event loop keeps running during the wait: a timer set now fires.
     bool ticked = false;
     QTimer::singleShot(100, [&] { ticked = true; });
@@ -463,12 +463,12 @@ void MachineryTest::missingProgramStartsNoWait() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {-1}));
-    spec.program = "\\netscore.exe";  // not in the stub folder
-    spec.hourglass = true;
+    ToolRunSpec plan = d.plan(command("end", {-1}));
+    plan.program = "\\netscore.exe";  // not in the stub folder
+    plan.hourglass = true;
     d.controls.setState(DialogState::Finished);  // an earlier run's results are shown
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(!d.run.start(spec));
+    QVERIFY(!d.run.start(plan));
     QCOMPARE(answers.messages, QStringList{"Cannot Locate the EXE file!"});
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::NotStarted);
     QVERIFY(!d.run.isWaiting());
@@ -484,11 +484,11 @@ void MachineryTest::noToConfirmationLeavesTheJobAndStartsNothing() {
     RecordedPrompts answers;
     answers.answer = false;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {-1}));
-    spec.confirmation = "Are you sure you want to start training?";
-    spec.initialFlag = "1";
+    ToolRunSpec plan = d.plan(command("end", {-1}));
+    plan.confirmation = "Are you sure you want to start training?";
+    plan.initialFlag = "1";
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(!d.run.start(spec));
+    QVERIFY(!d.run.start(plan));
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Declined);
     QCOMPARE(readFile(folders.inScratch("temp.txt")), QByteArray("end\r\n-1\r\n"));
     QTest::qWait(200);
@@ -502,7 +502,7 @@ void MachineryTest::secondRunIsRefusedWhileOneIsGoing() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog first;
-    ToolRunSpec hang = first.spec(command("hang"));
+    ToolRunSpec hang = first.plan(command("hang"));
     hang.wait = WaitKind::Responsive;
     QVERIFY(first.run.start(hang));
     writeFile(folders.inScratch("temp.txt"), "hang\r\n");
@@ -510,10 +510,10 @@ void MachineryTest::secondRunIsRefusedWhileOneIsGoing() {
     QWidget otherDialog;
     ToolRun second(first.main, &otherDialog);
     QSignalSpy done(&second, &ToolRun::done);
-    ToolRunSpec spec;
-    spec.program = "stubtool";
-    spec.job = command("end", {-1});
-    QVERIFY(!second.start(spec));
+    ToolRunSpec plan;
+    plan.program = "stubtool";
+    plan.job = command("end", {-1});
+    QVERIFY(!second.start(plan));
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Busy);
     QVERIFY(answers.messages.value(0).contains("Another tool (stubtool) is still running"));
     // The running job's files are untouched.
@@ -525,21 +525,21 @@ void MachineryTest::progressWindowFollowsTheToolAndClosesOnEnd() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {-1, 1, 2, 3, 4, 5, 6, 7, 8}));
-    spec.wait = WaitKind::ProgressWindow;
-    spec.progress = ProgressKind::Iterations;
-    spec.progressMaximum = 8;
-    spec.atEnd.statusPrefix = "Training Data is:  ";
-    spec.atEnd.dataPath = "/d/train.tra";
-    spec.atEnd.graph = GraphButton::ShownEnabled;
-    spec.atEnd.report = "result.txt";
-    spec.atEnd.deleteFlag = true;
-    spec.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
+    ToolRunSpec plan = d.plan(command("end", {-1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    plan.wait = WaitKind::ProgressWindow;
+    plan.progress = ProgressKind::Iterations;
+    plan.progressMaximum = 8;
+    plan.atEnd.statusPrefix = "Training Data is:  ";
+    plan.atEnd.dataPath = "/d/train.tra";
+    plan.atEnd.graph = GraphButton::ShownEnabled;
+    plan.atEnd.report = "result.txt";
+    plan.atEnd.deleteFlag = true;
+    plan.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
                          {"result.txt", "\\resultmlptrain.txt"}};
     QList<int> seen;
     connect(&d.run, &ToolRun::progress, this, [&seen](int v) { seen << v; });
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QPointer<ProgressWindow> window = d.run.progressWindow();
     QVERIFY(window);
     QCOMPARE(window->objectName(), QString("ProgressForm"));
@@ -562,13 +562,13 @@ void MachineryTest::refusalValueEndsTheRunWithItsMessage() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {-10}));
-    spec.wait = WaitKind::Responsive;
-    spec.refusals = {{-2, "The Training data does not match the Weights file!"},
+    ToolRunSpec plan = d.plan(command("end", {-10}));
+    plan.wait = WaitKind::Responsive;
+    plan.refusals = {{-2, "The Training data does not match the Weights file!"},
                      {-10, "The Training data does not match the Weights file!"}};
-    spec.atEnd.copies = {{"result.txt", "\\resultprune.txt"}};
+    plan.atEnd.copies = {{"result.txt", "\\resultprune.txt"}};
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Refused);
     QCOMPARE(done.at(0).at(1).toInt(), -10);
@@ -581,14 +581,14 @@ void MachineryTest::waitForAnyValueButTheInitialOne() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {0}));
-    spec.initialFlag = formatInteger(1, JobForm::Display);
-    spec.end = EndValue::anyBut(1);
-    spec.wait = WaitKind::Blocking;
-    spec.intervalMs = 0;
-    spec.atEnd.report = "result.txt";
+    ToolRunSpec plan = d.plan(command("end", {0}));
+    plan.initialFlag = formatInteger(1, JobForm::Display);
+    plan.end = EndValue::anyBut(1);
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = 0;
+    plan.atEnd.report = "result.txt";
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Ended);
     QCOMPARE(done.at(0).at(1).toInt(), 0);
@@ -599,11 +599,11 @@ void MachineryTest::externalWaitIsConcludedByItsCaller() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec spec = d.spec(command("end", {-1}));
-    spec.wait = WaitKind::External;
-    spec.atEnd.copies = {{"result.txt", "\\resultsom.txt"}};
+    ToolRunSpec plan = d.plan(command("end", {-1}));
+    plan.wait = WaitKind::External;
+    plan.atEnd.copies = {{"result.txt", "\\resultsom.txt"}};
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(d.run.start(spec));
+    QVERIFY(d.run.start(plan));
     QTRY_VERIFY_WITH_TIMEOUT(!d.run.toolIsRunning(), kRunTimeoutMs);
     QTest::qWait(100);
     QCOMPARE(done.size(), 0);  // the caller's exchange decides
@@ -646,11 +646,11 @@ void MachineryTest::toolRunsOnWhenItsDialogGoesAway() {
     Main main(tarnovaEdition());
     auto* dialog = new QWidget;
     auto* run = new ToolRun(main, dialog);
-    ToolRunSpec spec;
-    spec.program = "stubtool";
-    spec.job = command("hang");
-    spec.wait = WaitKind::Responsive;
-    QVERIFY(run->start(spec));
+    ToolRunSpec plan;
+    plan.program = "stubtool";
+    plan.job = command("hang");
+    plan.wait = WaitKind::Responsive;
+    QVERIFY(run->start(plan));
     const qint64 pid = run->processId();
     delete dialog;  // takes the run with it
     QVERIFY(ToolRun::active() == nullptr);
