@@ -28,8 +28,7 @@ int main() {
         }
         std::printf("%zu vectors classified into %zu clusters.\n", done.vectors,
                     centers.centers.count);
-        if (!writeFlagSpaced(-1))
-            fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlagSpaced(-1));
         return 0;
     });
 }

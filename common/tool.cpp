@@ -30,6 +30,10 @@ int runTool(const char* name, const std::function<int()>& body, ToolOptions opti
     }
 }
 
+void requireFlagWritten(bool written) {
+    if (!written) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+}
+
 Expected<OutputFile> OutputFile::create(const std::filesystem::path& file, const char* mode) {
     std::FILE* handle = std::fopen(file.c_str(), mode);
     if (!handle) {

@@ -34,6 +34,10 @@ T require(Expected<T> result, int status = 1) {
     return std::move(result).value();
 }
 
+// Stops with a message naming the flag file when a flag write failed:
+// requireFlagWritten(writeFlag(-1)).
+void requireFlagWritten(bool written);
+
 struct ToolOptions {
     // Refuse to run when the scratch directory is missing (every tool but mkscratch).
     bool needsScratch = true;

@@ -36,7 +36,7 @@ int main() {
                 job.column, double(histogram.maximum), copy.rows);
         }
         require(writeHistogram(scratchPath("histogram.txt"), histogram));
-        if (!writeFlag(0)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlag(0));
         return 0;
     });
 }

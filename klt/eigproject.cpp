@@ -34,7 +34,7 @@ int main() {
         require(transformPatterns(source, block, basis, dimension, Precision::Single, coordinates,
                                   nullptr));
         require(coordinates.close());
-        if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlag(-1));
         return 0;
     });
 }

@@ -17,7 +17,7 @@ int main() {
 
         const KltMatrix matrix = require(readMatrixFile(matrixFile));
         require(restorePatterns(transformed, matrix, scratchPath("resultxback.txt")));
-        if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlag(-1));
         return 0;
     });
 }

@@ -32,8 +32,7 @@ int main() {
         const KltHeader header{source, block};
         require(writeMatrixFile(scratchPath("kltmatrix.txt"), header, basis, MatrixLayout::Short));
         require(writeSingularValues(scratchPath("singular.txt"), basis.roots));
-        if (!writeFlagSpaced(-2))
-            fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlagSpaced(-2));
         return 0;
     });
 }

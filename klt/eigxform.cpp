@@ -39,7 +39,7 @@ int main() {
                                   &reconstruction));
         require(coordinates.close());
         require(reconstruction.close());
-        if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlag(-1));
         return 0;
     });
 }

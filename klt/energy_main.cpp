@@ -50,7 +50,7 @@ int main() {
             writeFlag(-3);
             fail(done.error());
         }
-        if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlag(-1));
         return 0;
     });
 }

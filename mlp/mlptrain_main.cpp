@@ -69,10 +69,6 @@ int cannotOpen(const std::string& name, int status) {
     return status;
 }
 
-void requireFlagWritten(bool written) {
-    if (!written) fail("Cannot write the flag file " + flagFilePath().string() + ".");
-}
-
 int train() {
     TrainingJob job = readJob();
     if (job.Nh > kMostHiddenUnits) {

@@ -80,8 +80,7 @@ int shrink() {
     std::printf("%s", trainingName.c_str());
     if (trainingName != header.trainingName) {
         std::fflush(stdout);
-        if (!writeFlagText("-10"))
-            fail("Cannot write the flag file " + flagFilePath().string() + ".");
+        requireFlagWritten(writeFlagText("-10"));
         return 1;
     }
 
@@ -154,7 +153,7 @@ int shrink() {
 
     std::printf("\n");
     std::fflush(stdout);
-    if (!writeFlagText("-1")) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+    requireFlagWritten(writeFlagText("-1"));
     return 0;
 }
 

@@ -7,11 +7,7 @@
 
 namespace tarnova::pln {
 
-void writeProgress(int value) {
-    if (!writeFlagRetrying(value)) {
-        fail("Cannot write the flag file " + flagFilePath().string() + ".");
-    }
-}
+void writeProgress(int value) { requireFlagWritten(writeFlagRetrying(value)); }
 
 TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
     TrainingJob training;

@@ -11,7 +11,7 @@ NamedFile flagFileNamed() { return {"flag file", flagFilePath()}; }
 NamedFile reportFileNamed() { return {"report file", scratchPath("result.txt")}; }
 
 void finishRun() {
-    if (!writeFlag(-1)) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+    requireFlagWritten(writeFlag(-1));
 }
 
 }  // namespace tarnova::utilities
