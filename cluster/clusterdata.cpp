@@ -49,6 +49,10 @@ Expected<ClusterData> loadClusterData(const ClusterJob& job,
     const size_t D = size_t(job.clustered);
     auto reader = PatternReader::open(job.source, size_t(job.valuesPerPattern), Conversion::Double);
     if (!reader) return Error{reader.error()};
+    if (!reader->canHoldAPattern()) {
+        return Error{"The pattern file " + job.source + " holds no complete pattern of " +
+                     std::to_string(job.valuesPerPattern) + " values."};
+    }
     auto copy = ScratchCopy::create(scratchFile, size_t(job.valuesPerPattern));
     if (!copy) return Error{copy.error()};
     auto sums = copyAndSum(job, *reader, *copy);

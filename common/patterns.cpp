@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace tarnova {
 
@@ -81,6 +82,13 @@ Expected<PatternReader> PatternReader::open(const std::filesystem::path& file,
     reader.buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     reader.capacity_ = kBufferSize;
     return reader;
+}
+
+bool PatternReader::canHoldAPattern() const {
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(name_, ec);
+    if (ec) return true;  // not a regular file: let reading decide
+    return K_ <= (bytes + 1) / 2;
 }
 
 Status PatternReader::rewind() {

@@ -65,6 +65,11 @@ public:
     // counting pass of the tools that read exactly P patterns afterwards.
     Expected<size_t> countPatterns();
 
+    // False when the file is too short for even one pattern (every number takes
+    // a character and all but the last a separator): lets a caller refuse an
+    // absurd width before allocating a pattern of it.
+    bool canHoldAPattern() const;
+
     size_t valuesPerPattern() const { return K_; }
     const std::string& fileName() const { return name_; }
 

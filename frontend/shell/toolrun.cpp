@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <system_error>
+#include <vector>
 
 #include "common/flagfile.h"
 #include "common/platform.h"
@@ -96,8 +97,11 @@ void ToolRun::releaseProcess() {
         // Deleting a QProcess kills its program; a tool must run on to its end even
         // when its dialog or the whole front end goes away, so the process object is
         // let go instead. Its output goes to files, so nothing breaks when we leave.
+        // They are kept in one list for the program's life, on purpose.
+        static std::vector<QProcess*> outlivingTools;
         process_->disconnect(this);
         process_->setParent(nullptr);
+        outlivingTools.push_back(process_);
     }
     process_ = nullptr;
 }

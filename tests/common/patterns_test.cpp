@@ -145,6 +145,10 @@ TEST_F(PatternReaderTest, RefusesMissingFilesAndEmptyPatterns) {
     EXPECT_NE(missing.error().find("none.tra"), std::string::npos);
     writeText(scratch("data.tra"), "1 2 3");
     EXPECT_FALSE(PatternReader::open(scratch("data.tra"), 0, Conversion::Double).ok());
+    // Five bytes hold at most three numbers: a wider pattern is known absent
+    // before anything is read or allocated.
+    EXPECT_TRUE(PatternReader::open(scratch("data.tra"), 3, Conversion::Double)->canHoldAPattern());
+    EXPECT_FALSE(PatternReader::open(scratch("data.tra"), 4, Conversion::Double)->canHoldAPattern());
 }
 
 }  // namespace
