@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../frontend/fixture.h"
+#include "tests/frontend/desk.h"
 #include "frontend/dialogs/mlp_pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
@@ -37,27 +37,9 @@ bool toolsAreBuilt() {
     return true;
 }
 
-// The main window with every dialog registered, its tools in the build's bin folder,
-// a scratch and a working directory of its own, and recorded answers to every box.
-struct Desk {
-    Folders folders;
-    RecordedPrompts answers;
-    Main main{tarnovaEdition()};
-
-    Desk() {
-        folders.chooseWorkingDirectory();
-        setFrontendProgramFolder(toPath(kBin));
-        registerAllDialogs(main);
-    }
-    ~Desk() { setFrontendProgramFolder({}); }
-
-    ToolDialog* open(const QString& formName) {
-        auto* dialog = qobject_cast<ToolDialog*>(main.openDialog(formName));
-        if (!dialog) qFatal("%s is not registered", qPrintable(formName));
-        return dialog;
-    }
-    QByteArray job() const { return readFile(folders.inScratch("temp.txt")); }
-
+// The main window with every dialog registered (tests/frontend/desk.h), and a way
+// to train a network outside the dialogs.
+struct MlpDesk : Desk {
     // A network trained on regression.tra outside the dialogs, kept in the working
     // directory as `name`.
     QString trainNetwork(int hidden, const QString& name) {
@@ -167,7 +149,7 @@ void MlpDialogTest::firstFailingFieldGivesItsMessage() {
     QFETCH(QString, form);
     QFETCH(QStringList, fill);
     QFETCH(QString, message);
-    Desk desk;
+    MlpDesk desk;
     writeFile(desk.folders.inScratch("flag.txt"), "-1");
     ToolDialog* dialog = desk.open(form);
     for (const QString& entry : fill) {
@@ -209,7 +191,7 @@ void MlpDialogTest::trainingChecksAndConfirmation() {
     QFETCH(bool, browse);
     QFETCH(QString, hidden);
     QFETCH(QString, message);
-    Desk desk;
+    MlpDesk desk;
     desk.answers.answer = false;
     ToolDialog* dialog = desk.open("MlpOWO_HWO");
     if (browse)
@@ -240,7 +222,7 @@ void MlpDialogTest::trainingChecksAndConfirmation() {
 }
 
 void MlpDialogTest::trainingRunsEndToEnd() {
-    Desk desk;
+    MlpDesk desk;
     // The example data thirty times over: long enough a run for the progress
     // window to see the iterations go by.
     const QString data = desk.folders.inWork("long.tra");
@@ -288,7 +270,7 @@ void MlpDialogTest::trainingRunsEndToEnd() {
 }
 
 void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
-    Desk desk;
+    MlpDesk desk;
     ToolDialog* dialog = desk.open("FormSizingMlp");
     QCOMPARE(dialog->windowTitle(), QString("Sizing MLP"));
     browseFor(desk, dialog, kTraining);
@@ -320,7 +302,7 @@ void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
 }
 
 void MlpDialogTest::pruningOfWeightsFromOtherDataIsRefusedOnce() {
-    Desk desk;
+    MlpDesk desk;
     const QString weights = desk.trainNetwork(3, "net.wts");
     QVERIFY(!weights.isEmpty());
     const QString other = desk.folders.inWork("other.tra");
@@ -344,7 +326,7 @@ void MlpDialogTest::pruningOfWeightsFromOtherDataIsRefusedOnce() {
 }
 
 void MlpDialogTest::pruningThenSavingLeavesNumberedCopies() {
-    Desk desk;
+    MlpDesk desk;
     const QString weights = desk.trainNetwork(5, "net.wts");
     QVERIFY(!weights.isEmpty());
     writeFile(desk.folders.inScratch("flagmlpsize.txt"), "1");
@@ -398,7 +380,7 @@ void MlpDialogTest::pruningThenSavingLeavesNumberedCopies() {
 }
 
 void MlpDialogTest::savingMoreHiddenUnitsThanTheNetworkHasEndsTheWait() {
-    Desk desk;
+    MlpDesk desk;
     const QString weights = desk.trainNetwork(3, "net.wts");
     QVERIFY(!weights.isEmpty());
     auto* pruning = qobject_cast<MlpPruningDialog*>(desk.open("FormMLPPruning"));
@@ -435,7 +417,7 @@ void MlpDialogTest::refusedSaveShowsThePruningDialogOnlyForMinusTwo_data() {
 void MlpDialogTest::refusedSaveShowsThePruningDialogOnlyForMinusTwo() {
     QFETCH(int, value);
     QFETCH(bool, pruningShown);
-    Desk desk;
+    MlpDesk desk;
     QTemporaryDir tools;
     QVERIFY(QFile::link(QString(STUB_DIR) + "/stubtool", tools.filePath("netshrink")));
     setFrontendProgramFolder(toPath(tools.path()));
@@ -457,7 +439,7 @@ void MlpDialogTest::refusedSaveShowsThePruningDialogOnlyForMinusTwo() {
 }
 
 void MlpDialogTest::testingAndProcessingRunEndToEnd() {
-    Desk desk;
+    MlpDesk desk;
     const QString weights = desk.trainNetwork(3, "net.wts");
     QVERIFY(!weights.isEmpty());
 
@@ -507,7 +489,7 @@ void MlpDialogTest::processingAnswerBecomesTheSwitch_data() {
 void MlpDialogTest::processingAnswerBecomesTheSwitch() {
     QFETCH(QString, answer);
     QFETCH(QByteArray, line);
-    Desk desk;
+    MlpDesk desk;
     desk.answers.answer = false;
     ToolDialog* processing = desk.open("FormFornetapply");
     child<QLineEdit>(processing, "InputFile")->setText("/d/in.txt");

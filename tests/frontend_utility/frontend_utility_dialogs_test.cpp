@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "../frontend/fixture.h"
+#include "tests/frontend/desk.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/dialogs/utility_histogram.h"
 #include "frontend/plots/histogramplot.h"
@@ -43,26 +43,9 @@ bool toolsAreBuilt() {
     return true;
 }
 
-// The main window with the utility dialogs registered, the tools of the build, a
-// scratch and a working directory of its own, and recorded answers to every box.
-struct Desk {
-    Folders folders;
-    RecordedPrompts answers;
-    Main main{tarnovaEdition()};
-
-    Desk() {
-        folders.chooseWorkingDirectory();
-        setFrontendProgramFolder(toPath(kBin));
-        registerUtilityDialogs(main);
-    }
-    ~Desk() { setFrontendProgramFolder({}); }
-
-    ToolDialog* open(const QString& formName) {
-        auto* dialog = qobject_cast<ToolDialog*>(main.openDialog(formName));
-        if (!dialog) qFatal("%s is not registered", qPrintable(formName));
-        return dialog;
-    }
-    QByteArray job() const { return readFile(folders.inScratch("temp.txt")); }
+// The utility dialogs alone, so that each test shows they need nothing else.
+struct UtilityDesk : Desk {
+    UtilityDesk() : Desk(registerUtilityDialogs) {}
 };
 
 QPushButton* button(QWidget* dialog, const QString& caption) {
@@ -236,7 +219,7 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder() {
     QFETCH(QString, form);
     QFETCH(Fields, fields);
     QFETCH(QString, message);
-    Desk desk;
+    UtilityDesk desk;
     writeFile(desk.folders.inScratch("flag.txt"), "-1");
     ToolDialog* dialog = desk.open(form);
     fillAll(desk, dialog, fields);
@@ -252,7 +235,7 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder() {
 }
 
 void UtilityDialogsTest::helpLoadsEachDialogsText() {
-    Desk desk;
+    UtilityDesk desk;
     const std::pair<const char*, const char*> helps[] = {
         {"FormForCount", "UTILITY_HELP.TXT"},      {"FormForDelete", "UTILITY_HELP.TXT"},
         {"FormCombine", "UTILITY_HELP.TXT"},       {"FormForSplit", "UTILITIES_HELP.TXT"},
@@ -270,7 +253,7 @@ void UtilityDialogsTest::helpLoadsEachDialogsText() {
 }
 
 void UtilityDialogsTest::countShowsItsReportAndKeepsACopy() {
-    Desk desk;
+    UtilityDesk desk;
     const Fields fields = {
         {"inputFile", "  " + kRegression + " "}, {"inputs", "4"}, {"outputs", " 3"}};
     QCOMPARE(jobWithoutRunning(desk, "FormForCount", fields), crlf({kRegression, " 4 ", " 3 "}));
@@ -292,7 +275,7 @@ void UtilityDialogsTest::countShowsItsReportAndKeepsACopy() {
 }
 
 void UtilityDialogsTest::deleteWritesTheColumnListAsTyped() {
-    Desk desk;
+    UtilityDesk desk;
     const QString output = desk.folders.inWork("inputs.tra");
     const Fields fields = {{"inputFile", kRegression},
                            {"outputFile", output + "  "},
@@ -314,7 +297,7 @@ void UtilityDialogsTest::deleteWritesTheColumnListAsTyped() {
 }
 
 void UtilityDialogsTest::combineWritesNineLinesAndShowsTheJobFile() {
-    Desk desk;
+    UtilityDesk desk;
     const QString second = kExamples + "/regression.tes";  // 500 patterns
     const QString combined = desk.folders.inWork("out");
     const Fields fields = {
@@ -340,7 +323,7 @@ void UtilityDialogsTest::combineWritesNineLinesAndShowsTheJobFile() {
 }
 
 void UtilityDialogsTest::splitWritesItsRatioAndHidesUntilItsMenuCommand() {
-    Desk desk;
+    UtilityDesk desk;
     const QString training = desk.folders.inWork("part");
     const QString testing = desk.folders.inWork("rest");
     Fields fields = {{"inputFile", kRegression},
@@ -375,7 +358,7 @@ void UtilityDialogsTest::splitWritesItsRatioAndHidesUntilItsMenuCommand() {
 }
 
 void UtilityDialogsTest::splitThatFailsComesBackWithTheToolsMessage() {
-    Desk desk;
+    UtilityDesk desk;
     const QString shortFile = desk.folders.inWork("short.tra");
     writeFile(shortFile, "1 2 3\n");
     ToolDialog* dialog = desk.open("FormForSplit");
@@ -396,7 +379,7 @@ void UtilityDialogsTest::splitThatFailsComesBackWithTheToolsMessage() {
 }
 
 void UtilityDialogsTest::colstatsTakesTheBrowsedPathInQuotes() {
-    Desk desk;
+    UtilityDesk desk;
     desk.main.showGraphButton()->show();
     ToolDialog* dialog = desk.open("FormForcolstats");
     fillAll(desk, dialog,
@@ -415,7 +398,7 @@ void UtilityDialogsTest::colstatsTakesTheBrowsedPathInQuotes() {
 }
 
 void UtilityDialogsTest::serialDataWritesItsTrainingFile() {
-    Desk desk;
+    UtilityDesk desk;
     const QString series = kExamples + "/series.txt";  // 2000 values
     const QString storage = desk.folders.inWork("days.tra");
     const Fields fields = {
@@ -439,7 +422,7 @@ void UtilityDialogsTest::serialDataWritesItsTrainingFile() {
 }
 
 void UtilityDialogsTest::histogramWithoutBinsWritesAnEmptyLine() {
-    Desk desk;
+    UtilityDesk desk;
     ToolDialog* window = desk.open("Histfrm");
     QCOMPARE(window->findChild<QComboBox*>("bins")->currentText(), QString("32"));
     fillAll(desk, window,
@@ -460,7 +443,7 @@ void UtilityDialogsTest::histogramWithoutBinsWritesAnEmptyLine() {
 }
 
 void UtilityDialogsTest::histogramDrawsTheToolsCountsAndClears() {
-    Desk desk;
+    UtilityDesk desk;
     auto* window = qobject_cast<HistogramWindow*>(desk.open("Histfrm"));
     QVERIFY(window);
     const QString data = kExamples + "/clusters.tra";  // 600 rows of 2 values
@@ -505,7 +488,7 @@ void UtilityDialogsTest::histogramDrawsTheToolsCountsAndClears() {
 }
 
 void UtilityDialogsTest::histogramCloseEmptiesTheMainWindow() {
-    Desk desk;
+    UtilityDesk desk;
     ToolDialog* window = desk.open("Histfrm");
     fillAll(desk, window,
             {{"inputFile", kRegression},
