@@ -97,11 +97,12 @@ void ToolRun::releaseProcess() {
         // Deleting a QProcess kills its program; a tool must run on to its end even
         // when its dialog or the whole front end goes away, so the process object is
         // let go instead. Its output goes to files, so nothing breaks when we leave.
-        // They are kept in one list for the program's life, on purpose.
-        static std::vector<QProcess*> outlivingTools;
+        // They are kept in one list for the program's life, on purpose; the list
+        // itself is never destroyed, so they stay reachable up to the very end.
+        static auto* outlivingTools = new std::vector<QProcess*>;
         process_->disconnect(this);
         process_->setParent(nullptr);
-        outlivingTools.push_back(process_);
+        outlivingTools->push_back(process_);
     }
     process_ = nullptr;
 }
