@@ -25,7 +25,7 @@ for target in "$build"/fuzz/*_fuzz; do
         tail -n 30 "$build/fuzz-$name.log"
         status=1
     else
-        grep -E '^Done|#[0-9]+.*DONE' "$build/fuzz-$name.log" | tail -n 1
+        grep -E '^Done|#[0-9]+.*DONE' "$build/fuzz-$name.log" | tail -n 1 || true
     fi
 done
 exit $status
