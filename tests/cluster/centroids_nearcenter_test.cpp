@@ -14,24 +14,12 @@ namespace {
 
 using testing::Exchange;
 using testing::FrontEndPartner;
+using testing::linesOf;
+using testing::numbersOf;
 using testing::readText;
 using testing::ScratchTest;
 using testing::writeText;
 namespace fs = std::filesystem;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<double> numbersOf(const std::string& line) {
-    std::vector<double> values;
-    std::istringstream in(line);
-    for (double v; in >> v;) values.push_back(v);
-    return values;
-}
 
 class Centroids : public ScratchTest {
   protected:

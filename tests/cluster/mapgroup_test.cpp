@@ -17,17 +17,11 @@ namespace {
 
 using testing::Exchange;
 using testing::FrontEndPartner;
+using testing::linesOf;
 using testing::readText;
 using testing::ScratchTest;
 using testing::writeText;
 namespace fs = std::filesystem;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 class Mapgroup : public ScratchTest {
   protected:
