@@ -22,7 +22,7 @@ std::string comment(const LoadedNetwork& network, const SelfTest& selfTest) {
 // initializer whose braces are elided).
 std::string braced(std::span<const double> values, std::span<const size_t> shape,
                    const std::string& indent) {
-    if (shape.size() == 1) return "{" + literals(values, indent + " ") + "}";
+    if (shape.size() == 1) return std::string("{") + literals(values, indent + " ") + "}";
     const size_t inner = values.size() / shape[0];
     std::string s = "{";
     for (size_t i = 0; i < shape[0]; ++i) {
