@@ -197,8 +197,8 @@ std::optional<std::string> describeFirstFault(std::string_view text, NetworkKind
         const uint64_t expected = layout.width(row);
         if (numbers.size() != expected) {
             fault = "Line " + std::to_string(line) + " holds " + std::to_string(numbers.size()) +
-                    " numbers; a " + kindName(kind) + " weights file of this size has " +
-                    std::to_string(expected) + " there.";
+                    " numbers where the layout of this " + kindName(kind) +
+                    " weights file has " + std::to_string(expected) + ".";
             return false;
         }
         ++row;

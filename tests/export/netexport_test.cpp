@@ -338,7 +338,7 @@ const Refusal kRefusals[] = {
     {"TruncatedMlp", mlpText(1), "network.wts c out.c\n",
      {"network.wts", "ends after line 9", "1 line(s) of weights short"}},
     {"MlpLineWithAMissingWeight", "train.tra\n2\n1\n1\nalg\n0.1\t\n0.2\t\n0.3\t\n0.4\t\n0.5\t0.6\t\n",
-     "network.wts python out.c\n", {"network.wts", "Line 10 holds 2 numbers", "has 3 there"}},
+     "network.wts python out.c\n", {"network.wts", "Line 10 holds 2 numbers where the layout of this MLP weights file has 3"}},
     {"PlnWithAWordForADeviation", plnText("abc"), "network.wts c out.c\n",
      {"network.wts", "\"abc\"", "Line 8"}},
     {"PlnWithZeroDeviation", plnText("0.0"), "network.wts c out.c\n",
