@@ -9,6 +9,7 @@
 #include <random>
 
 #include "common/flagfile.h"
+#include "common/patterns.h"
 #include "export/kind.h"
 #include "export/network.h"
 #include "funclink/network.h"
@@ -102,20 +103,25 @@ bool haveNumpy() { return shell("/usr/bin/python3 -c 'import numpy' >/dev/null 2
 const char* kCFlags = "cc -std=c99 -Wall -Wextra -pedantic -Werror -ffp-contract=off -O2";
 
 // Reads patterns of `perPattern` numbers from standard input and prints the
-// outputs of the exported predict as the tools print them.
+// outputs of the exported predict with the given format: "%f" as the tools print
+// them, "%.17g" to tell every double apart.
 const char* kCDriver = R"(#include <stdio.h>
 #include <stdlib.h>
 void predict(const double* x, double* y);
 int main(int argc, char** argv)
 {
     int perPattern = atoi(argv[1]), outputs = atoi(argv[2]), i;
+    const char* format = argv[3];
     double pattern[64], y[64];
     (void)argc;
     for (;;) {
         for (i = 0; i < perPattern; ++i)
             if (scanf("%lf", &pattern[i]) != 1) return 0;
         predict(pattern, y);
-        for (i = 0; i < outputs; ++i) printf("\t%f", y[i]);
+        for (i = 0; i < outputs; ++i) {
+            putchar('\t');
+            printf(format, y[i]);
+        }
         printf("\n");
     }
 }
@@ -131,7 +137,7 @@ values = [float(token) for token in open(sys.argv[2]).read().split()]
 rows = len(values) // per_pattern
 X = np.array(values[:rows * per_pattern]).reshape(rows, per_pattern)[:, :inputs]
 for row in exported.predict(X):
-    print("".join("\t%f" % value for value in row))
+    print("".join("\t" + sys.argv[5] % value for value in row))
 )";
 
 class NetExportTest : public ScratchTest {
@@ -163,6 +169,27 @@ class NetExportTest : public ScratchTest {
             std::string outputs;
             for (int j = 0; j < kOutputs; ++j) outputs += "\t" + fields[size_t(2 + kInputs + j)];
             rows.push_back(outputs);
+        }
+        return rows;
+    }
+
+    // The outputs of the network as the processing tools compute them, "\t%.17g" each.
+    static std::vector<std::string> libraryRows(const fs::path& weights, const fs::path& data,
+                                                int perPattern) {
+        auto network = netexport::loadNetwork(weights.string());
+        EXPECT_TRUE(network.ok());
+        auto reader = PatternReader::open(data, size_t(perPattern), Conversion::TokenThenConvert);
+        EXPECT_TRUE(reader.ok());
+        std::vector<std::string> rows;
+        std::vector<double> pattern(static_cast<size_t>(perPattern));
+        char text[64];
+        while (reader->next(std::span<double>(pattern))) {
+            std::string row;
+            for (double y : netexport::evaluate(*network, std::span<const double>(pattern).first(kInputs))) {
+                std::snprintf(text, sizeof text, "\t%.17g", y);
+                row += text;
+            }
+            rows.push_back(row);
         }
         return rows;
     }
@@ -212,21 +239,35 @@ TEST_P(ExportedOutputs, EqualTheProcessingToolOnEveryRowInCAndPython) {
     if (python) writeText(scratch("driver.py"), kPythonDriver);
 
     for (auto [data, withTargets] : {std::pair{examples, true}, std::pair{large, false}}) {
-        const std::vector<std::string> expected = toolRows(network.tool, weights, data, withTargets);
-        ASSERT_FALSE(expected.empty());
         const int perPattern = kInputs + (withTargets ? kOutputs : 0);
-        const fs::path cOut = scratch("c_rows.txt"), pyOut = scratch("py_rows.txt");
-        ASSERT_EQ(shell(program.string() + " " + std::to_string(perPattern) + " " +
-                        std::to_string(kOutputs) + " < " + data.string() + " > " + cOut.string()),
-                  0);
-        expectSameRows(expected, linesOf(readText(cOut)), "C on " + data.filename().string());
-        if (!python) continue;
-        ASSERT_EQ(shell("/usr/bin/python3 " + scratch("driver.py").string() + " " +
-                        scratch("exported.py").string() + " " + data.string() + " " +
-                        std::to_string(perPattern) + " " + std::to_string(kInputs) + " > " +
-                        pyOut.string()),
-                  0);
-        expectSameRows(expected, linesOf(readText(pyOut)), "Python on " + data.filename().string());
+        auto cRows = [&](const std::string& format) {
+            const fs::path rows = scratch("c_rows.txt");
+            EXPECT_EQ(shell(program.string() + " " + std::to_string(perPattern) + " " +
+                            std::to_string(kOutputs) + " '" + format + "' < " + data.string() +
+                            " > " + rows.string()),
+                      0);
+            return linesOf(readText(rows));
+        };
+        auto pythonRows = [&](const std::string& format) {
+            const fs::path rows = scratch("py_rows.txt");
+            EXPECT_EQ(shell("/usr/bin/python3 " + scratch("driver.py").string() + " " +
+                            scratch("exported.py").string() + " " + data.string() + " " +
+                            std::to_string(perPattern) + " " + std::to_string(kInputs) + " '" +
+                            format + "' > " + rows.string()),
+                      0);
+            return linesOf(readText(rows));
+        };
+        const std::string on = " on " + data.filename().string();
+
+        const std::vector<std::string> printed = toolRows(network.tool, weights, data, withTargets);
+        ASSERT_FALSE(printed.empty());
+        expectSameRows(printed, cRows("%f"), "C" + on);
+        if (python) expectSameRows(printed, pythonRows("%f"), "Python" + on);
+
+        // Beyond the printed digits: the very doubles of the library the tool runs.
+        const std::vector<std::string> exact = libraryRows(weights, data, perPattern);
+        expectSameRows(exact, cRows("%.17g"), "C, every bit," + on);
+        if (python) expectSameRows(exact, pythonRows("%.17g"), "Python, every bit," + on);
     }
     if (!python) GTEST_SKIP() << "Debian's /usr/bin/python3 with numpy is not installed";
 }
