@@ -36,20 +36,25 @@ std::string braced(std::span<const double> values, std::span<const size_t> shape
 // `shape` their values.
 std::string array(const std::string& name, const std::string& dimensions,
                   std::span<const double> values, std::vector<size_t> shape) {
-    return "static const double " + name + dimensions + " =\n    " +
-           braced(values, shape, "    ") + ";\n";
+    return "static const double " + name + dimensions + " =\n    " + braced(values, shape, "    ") +
+           ";\n";
 }
 
-std::string mlp(const mlp::MlpWeights& w) {
+std::string networkCode(const mlp::MlpWeights& w) {
     const int Nh = w.header.Nh;
     std::string s = "enum { N_INPUTS = " + std::to_string(w.header.N) +
                     ", N_OUTPUTS = " + std::to_string(w.header.M) +
-                    ", N_HIDDEN = " + std::to_string(Nh) + ", N_BASIS = N_INPUTS + 1 + N_HIDDEN };\n\n";
-    s += "/* Output weights over the basis (x[0..N-1], 1, hidden outputs), one row per output. */\n";
-    s += array("output_weights", "[N_OUTPUTS][N_BASIS]", w.out, {size_t(w.header.M), size_t(w.header.basisSize())});
+                    ", N_HIDDEN = " + std::to_string(Nh) +
+                    ", N_BASIS = N_INPUTS + 1 + N_HIDDEN };\n\n";
+    s +=
+        "/* Output weights over the basis (x[0..N-1], 1, hidden outputs), one row per output. */\n";
+    s += array("output_weights", "[N_OUTPUTS][N_BASIS]", w.out,
+               {size_t(w.header.M), size_t(w.header.basisSize())});
     if (Nh > 0) {
-        s += "\n/* Hidden weights: the N input weights of each hidden unit, then its threshold. */\n";
-        s += array("hidden_weights", "[N_HIDDEN][N_INPUTS + 1]", w.hidden, {size_t(Nh), size_t(w.header.N) + 1});
+        s += "\n/* Hidden weights: the N input weights of each hidden unit, then its threshold. "
+             "*/\n";
+        s += array("hidden_weights", "[N_HIDDEN][N_INPUTS + 1]", w.hidden,
+                   {size_t(Nh), size_t(w.header.N) + 1});
     }
     s += R"(
 void predict(const double* x, double* y);
@@ -82,7 +87,7 @@ void predict(const double* x, double* y)
     return s;
 }
 
-std::string pln(const pln::PlnNetwork& w) {
+std::string networkCode(const pln::PlnNetwork& w) {
     std::string s = "enum { N_INPUTS = " + std::to_string(w.N) +
                     ", N_OUTPUTS = " + std::to_string(w.M) +
                     ", N_MODULES = " + std::to_string(w.K) + " };\n\n";
@@ -95,7 +100,7 @@ std::string pln(const pln::PlnNetwork& w) {
     s += array("input_deviations", "[N_INPUTS]", w.sigma, {size_t(w.N)});
     s += "\n/* Module maps of the normalised inputs: module, output, N weights then the bias. */\n";
     s += array("module_maps", "[N_MODULES][N_OUTPUTS][N_INPUTS + 1]", w.W,
-                   {size_t(w.K), size_t(w.M), w.row()});
+               {size_t(w.K), size_t(w.M), w.row()});
     s += "\n/* Module centers in normalised-input space. */\n";
     s += array("centers", "[N_MODULES][N_INPUTS]", w.centers, {size_t(w.K), size_t(w.N)});
     s += R"(
@@ -138,7 +143,7 @@ void predict(const double* x, double* y)
     return s;
 }
 
-std::string functionalLink(const funclink::Network& w) {
+std::string networkCode(const funclink::Network& w) {
     std::string s = "enum { N_INPUTS = " + std::to_string(w.inputs) +
                     ", N_OUTPUTS = " + std::to_string(w.outputs) +
                     ", N_TERMS = " + std::to_string(w.terms) + " };\n\n";
@@ -241,13 +246,7 @@ int main(void)
 
 std::string cSource(const LoadedNetwork& network, const SelfTest& selfTest) {
     std::string s = comment(network, selfTest) + "\n#include <math.h>\n\n";
-    switch (network.kind()) {
-        case NetworkKind::Mlp: s += mlp(std::get<mlp::MlpWeights>(network.weights)); break;
-        case NetworkKind::Pln: s += pln(std::get<pln::PlnNetwork>(network.weights)); break;
-        case NetworkKind::FunctionalLink:
-            s += functionalLink(std::get<funclink::Network>(network.weights));
-            break;
-    }
+    s += std::visit([](const auto& weights) { return networkCode(weights); }, network.weights);
     return s + selfTestMain(selfTest);
 }
 

@@ -63,8 +63,9 @@ struct Header {
 
 // Name, N, M and the fourth size; an error naming the line otherwise.
 Expected<Header> readHeader(const std::vector<Token>& tokens, const std::string& fileName) {
-    const std::string known = "; it is none of the weights files netexport knows (MLP, PLN, "
-                              "functional link).";
+    const std::string known =
+        "; it is none of the weights files netexport knows (MLP, PLN, "
+        "functional link).";
     if (tokens.empty()) return Error{"The weights file " + fileName + " is empty" + known};
     long sizes[3] = {};
     for (size_t i = 0; i < 3; ++i) {
@@ -107,8 +108,12 @@ class Layout {
     Layout(NetworkKind kind, const Header& h) : kind_(kind), h_(h) {
         const uint64_t N = uint64_t(h.N), M = uint64_t(h.M), K = uint64_t(h.third);
         switch (kind) {
-            case NetworkKind::Mlp: rows_ = N + 1 + 2 * K; break;
-            case NetworkKind::Pln: rows_ = M + 3 + K * M + K + 1; break;
+            case NetworkKind::Mlp:
+                rows_ = N + 1 + 2 * K;
+                break;
+            case NetworkKind::Pln:
+                rows_ = M + 3 + K * M + K + 1;
+                break;
             case NetworkKind::FunctionalLink: {
                 rows_ = M;
                 auto L = funclink::termCount(int(h.N), int(h.third));
@@ -121,8 +126,10 @@ class Layout {
     uint64_t width(uint64_t row) const {
         const uint64_t N = uint64_t(h_.N), M = uint64_t(h_.M), K = uint64_t(h_.third);
         switch (kind_) {
-            case NetworkKind::Mlp: return row < N + 1 + K ? M : N + 1;
-            case NetworkKind::FunctionalLink: return terms_;
+            case NetworkKind::Mlp:
+                return row < N + 1 + K ? M : N + 1;
+            case NetworkKind::FunctionalLink:
+                return terms_;
             case NetworkKind::Pln:
                 if (row < M) return N + 1;
                 if (row < M + 3) return N;
@@ -144,9 +151,12 @@ class Layout {
 
 const char* kindName(NetworkKind kind) {
     switch (kind) {
-        case NetworkKind::Mlp: return "MLP";
-        case NetworkKind::Pln: return "PLN";
-        case NetworkKind::FunctionalLink: return "functional link";
+        case NetworkKind::Mlp:
+            return "MLP";
+        case NetworkKind::Pln:
+            return "PLN";
+        case NetworkKind::FunctionalLink:
+            return "functional link";
     }
     return "";
 }
@@ -162,14 +172,13 @@ Expected<NetworkKind> detectKind(std::string_view text, const std::string& fileN
     }
     if (!isFiniteNumber(tokens[4].text)) return NetworkKind::Mlp;
 
-    const bool degreeFits = header->third >= funclink::kMinDegree &&
-                            header->third <= funclink::kMaxDegree;
+    const bool degreeFits =
+        header->third >= funclink::kMinDegree && header->third <= funclink::kMaxDegree;
     long linesAfterHeader = 0;
-    forEachFilledLine(text, header->lastLine, [&](size_t, std::string_view) {
-        return ++linesAfterHeader <= header->M;
-    });
+    forEachFilledLine(text, header->lastLine,
+                      [&](size_t, std::string_view) { return ++linesAfterHeader <= header->M; });
     return degreeFits && linesAfterHeader <= header->M ? NetworkKind::FunctionalLink
-                                                        : NetworkKind::Pln;
+                                                       : NetworkKind::Pln;
 }
 
 std::optional<std::string> describeFirstFault(std::string_view text, NetworkKind kind) {
@@ -197,8 +206,8 @@ std::optional<std::string> describeFirstFault(std::string_view text, NetworkKind
         const uint64_t expected = layout.width(row);
         if (numbers.size() != expected) {
             fault = "Line " + std::to_string(line) + " holds " + std::to_string(numbers.size()) +
-                    " numbers where the layout of this " + kindName(kind) +
-                    " weights file has " + std::to_string(expected) + ".";
+                    " numbers where the layout of this " + kindName(kind) + " weights file has " +
+                    std::to_string(expected) + ".";
             return false;
         }
         ++row;

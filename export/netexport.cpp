@@ -34,8 +34,8 @@ ExportJob readJob() {
     JobFile job = require(JobFile::open(jobFilePath()));
     ExportJob result;
     result.weightsPath = require(job.path("weights file path (field 1)"));
-    result.language = require(parseLanguage(require(job.path("target language (field 2)")),
-                                            job.name()));
+    result.language =
+        require(parseLanguage(require(job.path("target language (field 2)")), job.name()));
     result.outputPath = require(job.path("output file path (field 3)"));
     if (!job.atEnd()) result.dataPath = require(job.path("self-test pattern file (field 4)"));
     if (!job.atEnd())
@@ -47,8 +47,8 @@ void writeReport(const ExportJob& job, const LoadedNetwork& network, const SelfT
     OutputFile report = require(OutputFile::create(scratchPath("result.txt")));
     report.print("\tNetwork Export\n\n");
     report.print("\tWeights File Name:\t%s\n", job.weightsPath.c_str());
-    report.print("\tNetwork:\t%s, N = %d, M = %d, %s\n", kindName(network.kind()),
-                 network.inputs(), network.outputs(), network.sizeText().c_str());
+    report.print("\tNetwork:\t%s, N = %d, M = %d, %s\n", kindName(network.kind()), network.inputs(),
+                 network.outputs(), network.sizeText().c_str());
     report.print("\tCRC-32 of the weights file:\t%08x\n", unsigned(network.checksum));
     report.print("\tLanguage:\t%s\n", job.language == Language::C ? "C" : "Python");
     report.print("\tOutput File Name:\t%s\n", job.outputPath.c_str());

@@ -35,9 +35,12 @@ int LoadedNetwork::inputs() const {
     return std::visit(
         [](const auto& w) {
             using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>) return w.header.N;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>) return w.N;
-            else return w.inputs;
+            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
+                return w.header.N;
+            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
+                return w.N;
+            else
+                return w.inputs;
         },
         weights);
 }
@@ -46,9 +49,12 @@ int LoadedNetwork::outputs() const {
     return std::visit(
         [](const auto& w) {
             using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>) return w.header.M;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>) return w.M;
-            else return w.outputs;
+            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
+                return w.header.M;
+            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
+                return w.M;
+            else
+                return w.outputs;
         },
         weights);
 }
@@ -79,8 +85,9 @@ Expected<LoadedNetwork> loadNetwork(const std::string& path) {
     switch (*kind) {
         case NetworkKind::Mlp:
             // netapply's reading: each token's numeric prefix, in double precision.
-            return loaded(mlp::parseMlpWeights(*text, path, mlp::WeightConversion::TokenThenConvert),
-                          *text, *kind, path);
+            return loaded(
+                mlp::parseMlpWeights(*text, path, mlp::WeightConversion::TokenThenConvert), *text,
+                *kind, path);
         case NetworkKind::Pln:
             return loaded(pln::readWeightsFile(path), *text, *kind, path);
         case NetworkKind::FunctionalLink:

@@ -19,8 +19,8 @@ namespace tarnova::netexport {
 
 struct LoadedNetwork {
     std::variant<mlp::MlpWeights, pln::PlnNetwork, funclink::Network> weights;
-    std::string fileName;  // the weights file's name, without its folder
-    uint32_t checksum = 0; // CRC-32 of the file's bytes
+    std::string fileName;   // the weights file's name, without its folder
+    uint32_t checksum = 0;  // CRC-32 of the file's bytes
 
     NetworkKind kind() const { return NetworkKind(weights.index()); }
     int inputs() const;

@@ -24,11 +24,12 @@ Status refuseInputAsOutput(const fs::path& output, const std::vector<fs::path>& 
 
 Status writeReplacing(const fs::path& output, std::string_view content) {
     const fs::path folder = output.has_parent_path() ? output.parent_path() : fs::path(".");
-    std::string temporary = (folder / (std::string(".") + output.filename().string() + ".XXXXXX")).string();
+    std::string temporary =
+        (folder / (std::string(".") + output.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return Error{"Cannot write the output file " + output.string() + " (in " +
-                     folder.string() + "): " + std::strerror(errno) + "."};
+        return Error{"Cannot write the output file " + output.string() + " (in " + folder.string() +
+                     "): " + std::strerror(errno) + "."};
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -39,10 +39,10 @@ def _rows(X):
     return X, single
 )py";
 
-std::string mlp(const mlp::MlpWeights& w) {
-    std::string s = "N_INPUTS = " + std::to_string(w.header.N) + "\nN_OUTPUTS = " +
-                    std::to_string(w.header.M) + "\nN_HIDDEN = " + std::to_string(w.header.Nh) +
-                    "\nN_BASIS = N_INPUTS + 1 + N_HIDDEN\n\n";
+std::string networkCode(const mlp::MlpWeights& w) {
+    std::string s =
+        "N_INPUTS = " + std::to_string(w.header.N) + "\nN_OUTPUTS = " + std::to_string(w.header.M) +
+        "\nN_HIDDEN = " + std::to_string(w.header.Nh) + "\nN_BASIS = N_INPUTS + 1 + N_HIDDEN\n\n";
     s += "# Output weights over the basis (inputs, 1, hidden outputs), one row per output.\n";
     s += array("OUTPUT_WEIGHTS", w.out, "N_OUTPUTS, N_BASIS");
     s += "# Hidden weights: the N input weights of each hidden unit, then its threshold.\n";
@@ -79,9 +79,9 @@ def predict(X):
     return s;
 }
 
-std::string pln(const pln::PlnNetwork& w) {
-    std::string s = "N_INPUTS = " + std::to_string(w.N) + "\nN_OUTPUTS = " +
-                    std::to_string(w.M) + "\nN_MODULES = " + std::to_string(w.K) + "\n\n";
+std::string networkCode(const pln::PlnNetwork& w) {
+    std::string s = "N_INPUTS = " + std::to_string(w.N) + "\nN_OUTPUTS = " + std::to_string(w.M) +
+                    "\nN_MODULES = " + std::to_string(w.K) + "\n\n";
     s += "# Global map: per output the N input weights, then the bias weight.\n";
     s += array("GLOBAL_MAP", w.G, "N_OUTPUTS, N_INPUTS + 1");
     s += "# Weights of the squared distance to the module centers.\n";
@@ -135,9 +135,10 @@ def predict(X):
     return s;
 }
 
-std::string functionalLink(const funclink::Network& w) {
-    std::string s = "N_INPUTS = " + std::to_string(w.inputs) + "\nN_OUTPUTS = " +
-                    std::to_string(w.outputs) + "\nDEGREE = " + std::to_string(w.degree) +
+std::string networkCode(const funclink::Network& w) {
+    std::string s = "N_INPUTS = " + std::to_string(w.inputs) +
+                    "\nN_OUTPUTS = " + std::to_string(w.outputs) +
+                    "\nDEGREE = " + std::to_string(w.degree) +
                     "\nN_TERMS = " + std::to_string(w.terms) + "\n\n";
     s += "# Per output one weight per term: the inputs, their products up to DEGREE, then the "
          "constant.\n";
@@ -188,8 +189,8 @@ def _self_test():
     } else {
         std::vector<double> inputs;
         for (const auto& row : test.inputs) inputs.insert(inputs.end(), row.begin(), row.end());
-        s = "\n\n" + array("_SELFTEST_INPUTS", inputs, std::to_string(test.inputs.size()) +
-                                                          ", N_INPUTS");
+        s = "\n\n" +
+            array("_SELFTEST_INPUTS", inputs, std::to_string(test.inputs.size()) + ", N_INPUTS");
         s += "# The outputs as the processing tool prints them (\"%f\").\n_SELFTEST_OUTPUTS = [\n";
         for (const auto& row : test.printed) {
             s += "    [";
@@ -224,13 +225,7 @@ std::string pythonSource(const LoadedNetwork& network, const SelfTest& test) {
     std::string s = comment(network, test) + "\n";
     s += network.kind() == NetworkKind::Mlp ? "import math\n\nimport numpy as np\n\n"
                                             : "import numpy as np\n\n";
-    switch (network.kind()) {
-        case NetworkKind::Mlp: s += mlp(std::get<mlp::MlpWeights>(network.weights)); break;
-        case NetworkKind::Pln: s += pln(std::get<pln::PlnNetwork>(network.weights)); break;
-        case NetworkKind::FunctionalLink:
-            s += functionalLink(std::get<funclink::Network>(network.weights));
-            break;
-    }
+    s += std::visit([](const auto& weights) { return networkCode(weights); }, network.weights);
     return s + selfTest(test);
 }
 

@@ -22,8 +22,8 @@ Expected<Language> parseLanguage(std::string_view token, const std::string& jobN
 Expected<SelfTest> readSelfTest(const LoadedNetwork& network, const std::string& dataPath,
                                 bool withTargets) {
     const size_t N = size_t(network.inputs()), M = size_t(network.outputs());
-    auto reader = PatternReader::open(dataPath, withTargets ? N + M : N,
-                                      Conversion::TokenThenConvert);
+    auto reader =
+        PatternReader::open(dataPath, withTargets ? N + M : N, Conversion::TokenThenConvert);
     if (!reader) return Error{reader.error()};
     SelfTest test;
     test.dataName = fileNameOf(dataPath);
@@ -83,8 +83,11 @@ std::string commentSafe(std::string_view raw) {
         const unsigned char c = static_cast<unsigned char>(raw[i]);
         if (c < 0x20 || c == 0x7f) {
             safe += '?';
-        } else if (raw[i] == '*' && i + 1 < raw.size() && raw[i + 1] == '/') {
-            safe += "* ";
+        } else if (i + 1 < raw.size() &&
+                   ((raw[i] == '*' && raw[i + 1] == '/') || (raw[i] == '/' && raw[i + 1] == '*'))) {
+            // "*/" would end the comment; "/*" inside it draws a warning.
+            safe += raw[i];
+            safe += ' ';
         } else {
             safe += raw[i];
         }
@@ -94,9 +97,12 @@ std::string commentSafe(std::string_view raw) {
 
 const char* processingTool(NetworkKind kind) {
     switch (kind) {
-        case NetworkKind::Mlp: return "netapply";
-        case NetworkKind::Pln: return "pwlapply";
-        case NetworkKind::FunctionalLink: return "polyapply";
+        case NetworkKind::Mlp:
+            return "netapply";
+        case NetworkKind::Pln:
+            return "pwlapply";
+        case NetworkKind::FunctionalLink:
+            return "polyapply";
     }
     return "";
 }
@@ -121,9 +127,12 @@ std::string trainingName(const LoadedNetwork& network) {
     return std::visit(
         [](const auto& w) {
             using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>) return w.header.trainingName;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>) return w.trainingName;
-            else return w.trainingFile;
+            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
+                return w.header.trainingName;
+            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
+                return w.trainingName;
+            else
+                return w.trainingFile;
         },
         network.weights);
 }
@@ -148,16 +157,21 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
         "",
     };
     if (language == Language::C) {
-        lines.push_back("predict(x, y) writes the M outputs for the N inputs x[0..N-1] to "
-                        "y[0..M-1]. It follows");
-        lines.push_back(tool + "'s arithmetic operation by operation in double precision, so "
-                               "compiled without");
-        lines.push_back("contraction (-ffp-contract=off, the default of -std=c99) and without "
-                        "-ffast-math it gives");
-        lines.push_back("the very outputs " + tool + " gives. It allocates nothing; link with -lm.");
+        lines.push_back(
+            "predict(x, y) writes the M outputs for the N inputs x[0..N-1] to "
+            "y[0..M-1]. It follows");
+        lines.push_back(tool +
+                        "'s arithmetic operation by operation in double precision, so "
+                        "compiled without");
+        lines.push_back(
+            "contraction (-ffp-contract=off, the default of -std=c99) and without "
+            "-ffast-math it gives");
+        lines.push_back("the very outputs " + tool +
+                        " gives. It allocates nothing; link with -lm.");
     } else {
-        lines.push_back("predict(X) gives the outputs for the rows of X (P x N, or one row of N "
-                        "values): P x M");
+        lines.push_back(
+            "predict(X) gives the outputs for the rows of X (P x N, or one row of N "
+            "values): P x M");
         lines.push_back("(or M values). Every sum runs term by term in " + tool +
                         "'s order in float64, so the outputs");
         lines.push_back("are the very outputs " + tool + " gives.");
@@ -167,8 +181,8 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
         lines.push_back("Self-test: none (exported without a data file).");
     } else {
         lines.push_back("Self-test: the first " + std::to_string(selfTest.inputs.size()) +
-                        " rows of " + commentSafe(selfTest.dataName) + " with the outputs " +
-                        tool + " prints for them;");
+                        " rows of " + commentSafe(selfTest.dataName) + " with the outputs " + tool +
+                        " prints for them;");
         lines.push_back(language == Language::C
                             ? "  cc -std=c99 -DTARNOVA_SELFTEST this_file.c -lm && ./a.out"
                             : "  /usr/bin/python3 this_file.py");

@@ -25,9 +25,9 @@ Expected<Language> parseLanguage(std::string_view token, const std::string& jobN
 // The first rows of a pattern file with the outputs the processing tool prints
 // for them ("%f"), carried by an exported file to check itself.
 struct SelfTest {
-    std::string dataName;                          // the pattern file's name
-    std::vector<std::vector<double>> inputs;       // N values per row
-    std::vector<std::vector<std::string>> printed; // M texts per row
+    std::string dataName;                           // the pattern file's name
+    std::vector<std::vector<double>> inputs;        // N values per row
+    std::vector<std::vector<std::string>> printed;  // M texts per row
 
     bool empty() const { return inputs.empty(); }
 };
@@ -40,8 +40,7 @@ inline constexpr size_t kSelfTestRows = 5;
 Expected<SelfTest> readSelfTest(const LoadedNetwork& network, const std::string& dataPath,
                                 bool withTargets);
 
-std::string exportSource(const LoadedNetwork& network, const SelfTest& selfTest,
-                         Language language);
+std::string exportSource(const LoadedNetwork& network, const SelfTest& selfTest, Language language);
 
 // Pieces shared by both languages.
 namespace text {
@@ -49,10 +48,9 @@ namespace text {
 // exponent so that it is a floating literal in C.
 std::string literal(double value);
 // The values as literals separated by ", ", a line break after every `perLine`.
-std::string literals(std::span<const double> values, const std::string& indent,
-                     size_t perLine = 4);
+std::string literals(std::span<const double> values, const std::string& indent, size_t perLine = 4);
 // Text from a file (names, the training file's path) made safe inside a comment:
-// control characters become '?' and "*/" cannot close a C comment.
+// control characters become '?', and "*/" and "/*" are split by a blank.
 std::string commentSafe(std::string_view raw);
 // The name of the processing tool whose outputs an export reproduces.
 const char* processingTool(NetworkKind kind);

@@ -62,10 +62,11 @@ void writePln(const fs::path& file) {
     ASSERT_TRUE(pln::writeWeightsFile(file, n).ok());
 }
 
-void writeFunctionalLink(const fs::path& file, int degree) {
+void writeFunctionalLink(const fs::path& file, int degree,
+                         const std::string& trainingFile = "regression.tra") {
     auto terms = funclink::termCount(kInputs, degree);
     ASSERT_TRUE(terms.ok());
-    auto n = funclink::Network::ofSizes("regression.tra", kInputs, kOutputs, degree, *terms);
+    auto n = funclink::Network::ofSizes(trainingFile, kInputs, kOutputs, degree, *terms);
     n.weights = draws(n.weights.size(), -1, 1, 31);
     ASSERT_TRUE(funclink::writeWeightsFile(file, n).ok());
 }
@@ -185,7 +186,8 @@ class NetExportTest : public ScratchTest {
         char text[64];
         while (reader->next(std::span<double>(pattern))) {
             std::string row;
-            for (double y : netexport::evaluate(*network, std::span<const double>(pattern).first(kInputs))) {
+            for (double y :
+                 netexport::evaluate(*network, std::span<const double>(pattern).first(kInputs))) {
                 std::snprintf(text, sizeof text, "\t%.17g", y);
                 row += text;
             }
@@ -208,8 +210,7 @@ class NetExportTest : public ScratchTest {
 
 void PrintTo(const NetworkCase& tested, std::ostream* out) { *out << tested.name; }
 
-class ExportedOutputs : public NetExportTest,
-                        public ::testing::WithParamInterface<NetworkCase> {};
+class ExportedOutputs : public NetExportTest, public ::testing::WithParamInterface<NetworkCase> {};
 
 TEST_P(ExportedOutputs, EqualTheProcessingToolOnEveryRowInCAndPython) {
     const NetworkCase& network = GetParam();
@@ -290,8 +291,8 @@ TEST_F(NetExportTest, SelfTestPassesAndCatchesAWrongOutput) {
         writeText(scratch("t.c"), cText);
         writeText(scratch("t.py"), pyText);
         const std::string dir = scratch_.string();
-        const int cStatus = shell(std::string(kCFlags) + " -DTARNOVA_SELFTEST " + dir +
-                                  "/t.c -o " + dir + "/t -lm && " + dir + "/t > /dev/null");
+        const int cStatus = shell(std::string(kCFlags) + " -DTARNOVA_SELFTEST " + dir + "/t.c -o " +
+                                  dir + "/t -lm && " + dir + "/t > /dev/null");
         const int pyStatus =
             haveNumpy() ? shell("/usr/bin/python3 " + dir + "/t.py > /dev/null") : 0;
         return std::pair{cStatus, pyStatus};
@@ -305,17 +306,19 @@ TEST_F(NetExportTest, SelfTestPassesAndCatchesAWrongOutput) {
         text[at] = text[at] == '0' ? '1' : '0';
         return text;
     };
-    auto [cStatus, pyStatus] = selfTest(spoil(c, "selftest_outputs[SELFTEST_ROWS]"),
-                                          spoil(py, "_SELFTEST_OUTPUTS = ["));
+    auto [cStatus, pyStatus] =
+        selfTest(spoil(c, "selftest_outputs[SELFTEST_ROWS]"), spoil(py, "_SELFTEST_OUTPUTS = ["));
     EXPECT_EQ(cStatus, 1);
     if (haveNumpy()) {
         EXPECT_EQ(pyStatus, 1);
     }
 }
 
+// A training file name that would end the opening comment stays inside it.
 TEST_F(NetExportTest, AnExportWithoutDataFileStillCompilesAndRuns) {
-    writeFunctionalLink(scratch("fl.wts"), 2);
+    writeFunctionalLink(scratch("fl.wts"), 2, "x*/int_broken;/*");
     ASSERT_EQ(exportNetwork("fl.wts C fl.c\n").status, 0);
+    EXPECT_EQ(readText(scratch("fl.c")).find("*/int_broken"), std::string::npos);
     const std::string dir = scratch_.string();
     EXPECT_EQ(shell(std::string(kCFlags) + " -DTARNOVA_SELFTEST " + dir + "/fl.c -o " + dir +
                     "/fl -lm && " + dir + "/fl > /dev/null"),
@@ -373,27 +376,42 @@ std::string plnText(const std::string& badToken) {
 }
 
 const Refusal kRefusals[] = {
-    {"PatternFileAsWeights", "0.5 0.25 0.125\n1 2 3\n", "network.wts c out.c\n",
+    {"PatternFileAsWeights",
+     "0.5 0.25 0.125\n1 2 3\n",
+     "network.wts c out.c\n",
      {"network.wts, line 1", "\"0.25\"", "none of the weights files"}},
     {"EmptyWeightsFile", "\n", "network.wts c out.c\n", {"network.wts", "is empty"}},
-    {"TruncatedMlp", mlpText(1), "network.wts c out.c\n",
+    {"TruncatedMlp",
+     mlpText(1),
+     "network.wts c out.c\n",
      {"network.wts", "ends after line 9", "1 line(s) of weights short"}},
-    {"MlpLineWithAMissingWeight", "train.tra\n2\n1\n1\nalg\n0.1\t\n0.2\t\n0.3\t\n0.4\t\n0.5\t0.6\t\n",
-     "network.wts python out.c\n", {"network.wts", "Line 10 holds 2 numbers where the layout of this MLP weights file has 3"}},
-    {"PlnWithAWordForADeviation", plnText("abc"), "network.wts c out.c\n",
+    {"MlpLineWithAMissingWeight",
+     "train.tra\n2\n1\n1\nalg\n0.1\t\n0.2\t\n0.3\t\n0.4\t\n0.5\t0.6\t\n",
+     "network.wts python out.c\n",
+     {"network.wts", "Line 10 holds 2 numbers where the layout of this MLP weights file has 3"}},
+    {"PlnWithAWordForADeviation",
+     plnText("abc"),
+     "network.wts c out.c\n",
      {"network.wts", "\"abc\"", "Line 8"}},
-    {"PlnWithZeroDeviation", plnText("0.0"), "network.wts c out.c\n",
-     {"network.wts", "deviation"}},
+    {"PlnWithZeroDeviation", plnText("0.0"), "network.wts c out.c\n", {"network.wts", "deviation"}},
     {"UnknownLanguage", "", "network.wts java out.c\n", {"\"java\"", "c or python"}},
     {"MissingOutputField", "", "network.wts c\n", {"output file path"}},
-    {"OutputIsTheWeightsFileSpelledDifferently", "", "network.wts c sub/../network.wts\n",
+    {"OutputIsTheWeightsFileSpelledDifferently",
+     "",
+     "network.wts c sub/../network.wts\n",
      {"is the input file network.wts"}},
-    {"OutputIsAHardLinkOfTheWeightsFile", "", "network.wts c hard.wts\n",
+    {"OutputIsAHardLinkOfTheWeightsFile",
+     "",
+     "network.wts c hard.wts\n",
      {"is the input file network.wts"}},
-    {"OutputIsALinkToTheDataFile", "", "network.wts c link.txt data.txt\n",
+    {"OutputIsALinkToTheDataFile",
+     "",
+     "network.wts c link.txt data.txt\n",
      {"is the input file data.txt"}},
     {"OutputIsTheJobFile", "", "network.wts c temp.txt\n", {"is the input file"}},
-    {"DataFileWithoutACompletePattern", "", "network.wts c out.c data.txt 1\n",
+    {"DataFileWithoutACompletePattern",
+     "",
+     "network.wts c out.c data.txt 1\n",
      {"data.txt holds no complete pattern of 7 numbers"}},
 };
 
