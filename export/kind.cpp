@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "funclink/terms.h"
@@ -186,6 +187,10 @@ std::optional<std::string> describeFirstFault(std::string_view text, NetworkKind
     const std::vector<Token> tokens = leadingTokens(text, headerTokens);
     auto header = readHeader(tokens, "");
     if (!header || tokens.size() < headerTokens) return std::nullopt;
+    // Sizes no reader accepts leave nothing to compare the lines with.
+    const long largest = std::numeric_limits<int>::max();
+    if (header->N > largest || header->M > largest || header->third > largest)
+        return std::nullopt;
     header->lastLine = tokens.back().line;
     const Layout layout(kind, *header);
 
