@@ -66,6 +66,9 @@ std::vector<ToolCase> toolCases() {
         {"polynet", {"data.tra", "4", "3", "2"}, {"-3"}, "temp.txt", 0, {1, 2, 3}},
         {"polyscore", {"test.tes", "poly.wts"}, {"-1"}, "temp.txt", 0, {}, 1},
         {"polyapply", {"test.tes", "poly.wts", "1"}, {"-1"}, "temp.txt", 0, {}, 1},
+        // The self-test data and its switch are optional: a shorter job is still whole.
+        {"netexport", {"mlp.wts", "c", "exported.c", "test.tes", "1"}, {"-1"}, "temp.txt", 3, {}, 0,
+         "exported.c", "", {"short job file"}},
         {"eigvalues", {"data.tra", "7", "1", "4"}, {"-2"}, "temp.txt", 0, {1, 3},
          -1, "singular.txt"},
         {"eigxform", {"data.tra", "7", "1", "4", "2"}, {"-1"}, "temp.txt", 0, {1, 3, 4},
