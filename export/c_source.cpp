@@ -11,9 +11,10 @@ namespace {
 
 using text::literals;
 
-std::string comment(const LoadedNetwork& network, const SelfTest& selfTest) {
+std::string comment(const LoadedNetwork& network, const SelfTest& selfTest,
+                    const std::string& fileName) {
     std::string out = "/*\n";
-    for (const std::string& line : text::description(network, selfTest, Language::C))
+    for (const std::string& line : text::description(network, selfTest, fileName, Language::C))
         out += line.empty() ? " *\n" : " * " + line + "\n";
     return out + " */\n";
 }
@@ -244,8 +245,9 @@ int main(void)
 
 }  // namespace
 
-std::string cSource(const LoadedNetwork& network, const SelfTest& selfTest) {
-    std::string s = comment(network, selfTest) + "\n#include <math.h>\n\n";
+std::string cSource(const LoadedNetwork& network, const SelfTest& selfTest,
+                    const std::string& fileName) {
+    std::string s = comment(network, selfTest, fileName) + "\n#include <math.h>\n\n";
     s += std::visit([](const auto& weights) { return networkCode(weights); }, network.weights);
     return s + selfTestMain(selfTest);
 }

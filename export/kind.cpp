@@ -189,8 +189,7 @@ std::optional<std::string> describeFirstFault(std::string_view text, NetworkKind
     if (!header || tokens.size() < headerTokens) return std::nullopt;
     // Sizes no reader accepts leave nothing to compare the lines with.
     const long largest = std::numeric_limits<int>::max();
-    if (header->N > largest || header->M > largest || header->third > largest)
-        return std::nullopt;
+    if (header->N > largest || header->M > largest || header->third > largest) return std::nullopt;
     header->lastLine = tokens.back().line;
     const Layout layout(kind, *header);
 

@@ -12,9 +12,10 @@ namespace {
 
 using text::literals;
 
-std::string comment(const LoadedNetwork& network, const SelfTest& selfTest) {
+std::string comment(const LoadedNetwork& network, const SelfTest& selfTest,
+                    const std::string& fileName) {
     std::string out;
-    for (const std::string& line : text::description(network, selfTest, Language::Python))
+    for (const std::string& line : text::description(network, selfTest, fileName, Language::Python))
         out += line.empty() ? "#\n" : "# " + line + "\n";
     return out;
 }
@@ -221,8 +222,9 @@ if __name__ == "__main__":
 
 }  // namespace
 
-std::string pythonSource(const LoadedNetwork& network, const SelfTest& test) {
-    std::string s = comment(network, test) + "\n";
+std::string pythonSource(const LoadedNetwork& network, const SelfTest& test,
+                         const std::string& fileName) {
+    std::string s = comment(network, test, fileName) + "\n";
     s += network.kind() == NetworkKind::Mlp ? "import math\n\nimport numpy as np\n\n"
                                             : "import numpy as np\n\n";
     s += std::visit([](const auto& weights) { return networkCode(weights); }, network.weights);

@@ -53,8 +53,9 @@ Expected<SelfTest> readSelfTest(const LoadedNetwork& network, const std::string&
 }
 
 std::string exportSource(const LoadedNetwork& network, const SelfTest& selfTest,
-                         Language language) {
-    return language == Language::C ? cSource(network, selfTest) : pythonSource(network, selfTest);
+                         const std::string& fileName, Language language) {
+    return language == Language::C ? cSource(network, selfTest, fileName)
+                                   : pythonSource(network, selfTest, fileName);
 }
 
 namespace text {
@@ -140,7 +141,7 @@ std::string trainingName(const LoadedNetwork& network) {
 }  // namespace
 
 std::vector<std::string> description(const LoadedNetwork& network, const SelfTest& selfTest,
-                                     Language language) {
+                                     const std::string& fileName, Language language) {
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "%08x", unsigned(network.checksum));
     const std::string tool = processingTool(network.kind());
@@ -164,7 +165,7 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
                         "'s arithmetic operation by operation in double precision, so "
                         "compiled without");
         lines.push_back(
-            "contraction (-ffp-contract=off, the default of -std=c99) and without "
+            "contraction into fused multiply-adds (-ffp-contract=off) and without "
             "-ffast-math it gives");
         lines.push_back("the very outputs " + tool +
                         " gives. It allocates nothing; link with -lm.");
@@ -177,6 +178,7 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
         lines.push_back("are the very outputs " + tool + " gives.");
     }
     lines.push_back("");
+    const std::string name = commentSafe(fileName);
     if (selfTest.empty()) {
         lines.push_back("Self-test: none (exported without a data file).");
     } else {
@@ -184,8 +186,9 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
                         " rows of " + commentSafe(selfTest.dataName) + " with the outputs " + tool +
                         " prints for them;");
         lines.push_back(language == Language::C
-                            ? "  cc -std=c99 -DTARNOVA_SELFTEST this_file.c -lm && ./a.out"
-                            : "  /usr/bin/python3 this_file.py");
+                            ? "  cc -std=c99 -ffp-contract=off -DTARNOVA_SELFTEST " + name +
+                                  " -lm && ./a.out"
+                            : "  python3 " + name);
     }
     return lines;
 }

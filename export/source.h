@@ -40,7 +40,9 @@ inline constexpr size_t kSelfTestRows = 5;
 Expected<SelfTest> readSelfTest(const LoadedNetwork& network, const std::string& dataPath,
                                 bool withTargets);
 
-std::string exportSource(const LoadedNetwork& network, const SelfTest& selfTest, Language language);
+// `fileName` is the output file's name, for the instructions in the opening comment.
+std::string exportSource(const LoadedNetwork& network, const SelfTest& selfTest,
+                         const std::string& fileName, Language language);
 
 // Pieces shared by both languages.
 namespace text {
@@ -56,10 +58,12 @@ std::string commentSafe(std::string_view raw);
 const char* processingTool(NetworkKind kind);
 // The opening description, one line per element, without comment markers.
 std::vector<std::string> description(const LoadedNetwork& network, const SelfTest& selfTest,
-                                     Language language);
+                                     const std::string& fileName, Language language);
 }  // namespace text
 
-std::string cSource(const LoadedNetwork& network, const SelfTest& selfTest);
-std::string pythonSource(const LoadedNetwork& network, const SelfTest& selfTest);
+std::string cSource(const LoadedNetwork& network, const SelfTest& selfTest,
+                    const std::string& fileName);
+std::string pythonSource(const LoadedNetwork& network, const SelfTest& selfTest,
+                         const std::string& fileName);
 
 }  // namespace tarnova::netexport
