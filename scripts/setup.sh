@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNOVA_BUILD_DIR:-$here/build}
-"$here/scripts/packages.sh" g++ cmake ninja-build libgtest-dev qt6-base-dev fonts-liberation
+"$here/scripts/packages.sh" g++ cmake ninja-build libgtest-dev qt6-base-dev fonts-liberation python3-numpy
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 fi
