@@ -47,8 +47,8 @@ void writeReport(const ExportJob& job, const LoadedNetwork& network, const SelfT
     OutputFile report = require(OutputFile::create(scratchPath("result.txt")));
     report.print("\tNetwork Export\n\n");
     report.print("\tWeights File Name:\t%s\n", job.weightsPath.c_str());
-    report.print("\tNetwork:\t%s, N = %d, M = %d, %s\n", kindName(network.kind()), network.inputs(),
-                 network.outputs(), network.sizeText().c_str());
+    report.print("\tNetwork:\t%s, N = %d, M = %d, %s\n", kindName(network.kind()), network.N,
+                 network.M, network.sizeText().c_str());
     report.print("\tCRC-32 of the weights file:\t%08x\n", unsigned(network.checksum));
     report.print("\tLanguage:\t%s\n", job.language == Language::C ? "C" : "Python");
     report.print("\tOutput File Name:\t%s\n", job.outputPath.c_str());
@@ -77,8 +77,8 @@ int run() {
         job.outputPath, exportSource(network, selfTest, fileNameOf(job.outputPath), job.language)));
     writeReport(job, network, selfTest);
     std::printf("Exported the %s network of %s (N = %d, M = %d, %s) to %s.\n",
-                kindName(network.kind()), job.weightsPath.c_str(), network.inputs(),
-                network.outputs(), network.sizeText().c_str(), job.outputPath.c_str());
+                kindName(network.kind()), job.weightsPath.c_str(), network.N, network.M,
+                network.sizeText().c_str(), job.outputPath.c_str());
     requireFlagWritten(writeFlag(-1));
     return 0;
 }

@@ -21,43 +21,25 @@ Error refused(const std::string& readerMessage, std::string_view text, NetworkKi
     return Error{message};
 }
 
+struct Shape {
+    int N, M;
+    std::string trainingName;
+};
+Shape shapeOf(const mlp::MlpWeights& w) { return {w.header.N, w.header.M, w.header.trainingName}; }
+Shape shapeOf(const pln::PlnNetwork& n) { return {n.N, n.M, n.trainingName}; }
+Shape shapeOf(const funclink::Network& n) { return {n.inputs, n.outputs, n.trainingFile}; }
+
 template <class Network>
 Expected<LoadedNetwork> loaded(Expected<Network> read, std::string_view text, NetworkKind kind,
                                const std::string& path) {
     if (!read) return refused(read.error(), text, kind);
-    LoadedNetwork network{std::move(*read), fileNameOf(path), crc32(text)};
+    Shape shape = shapeOf(*read);
+    LoadedNetwork network{std::move(*read),   shape.N,          shape.M,
+                          shape.trainingName, fileNameOf(path), crc32(text)};
     return network;
 }
 
 }  // namespace
-
-int LoadedNetwork::inputs() const {
-    return std::visit(
-        [](const auto& w) {
-            using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
-                return w.header.N;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
-                return w.N;
-            else
-                return w.inputs;
-        },
-        weights);
-}
-
-int LoadedNetwork::outputs() const {
-    return std::visit(
-        [](const auto& w) {
-            using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
-                return w.header.M;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
-                return w.M;
-            else
-                return w.outputs;
-        },
-        weights);
-}
 
 std::string LoadedNetwork::sizeText() const {
     switch (kind()) {
@@ -97,7 +79,7 @@ Expected<LoadedNetwork> loadNetwork(const std::string& path) {
 }
 
 std::vector<double> evaluate(const LoadedNetwork& network, std::span<const double> x) {
-    std::vector<double> y(size_t(network.outputs()));
+    std::vector<double> y(size_t(network.M));
     const size_t N = x.size();
     switch (network.kind()) {
         case NetworkKind::Mlp: {

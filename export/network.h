@@ -19,12 +19,13 @@ namespace tarnova::netexport {
 
 struct LoadedNetwork {
     std::variant<mlp::MlpWeights, pln::PlnNetwork, funclink::Network> weights;
-    std::string fileName;   // the weights file's name, without its folder
-    uint32_t checksum = 0;  // CRC-32 of the file's bytes
+    int N = 0;                 // inputs
+    int M = 0;                 // outputs
+    std::string trainingName;  // the pattern file named on the weights file's first line
+    std::string fileName;      // the weights file's name, without its folder
+    uint32_t checksum = 0;     // CRC-32 of the file's bytes
 
     NetworkKind kind() const { return NetworkKind(weights.index()); }
-    int inputs() const;
-    int outputs() const;
     // The size beyond N and M: "3 hidden units", "4 modules", "degree 2, 15 terms".
     std::string sizeText() const;
 };

@@ -21,7 +21,7 @@ Expected<Language> parseLanguage(std::string_view token, const std::string& jobN
 
 Expected<SelfTest> readSelfTest(const LoadedNetwork& network, const std::string& dataPath,
                                 bool withTargets) {
-    const size_t N = size_t(network.inputs()), M = size_t(network.outputs());
+    const size_t N = size_t(network.N), M = size_t(network.M);
     auto reader =
         PatternReader::open(dataPath, withTargets ? N + M : N, Conversion::TokenThenConvert);
     if (!reader) return Error{reader.error()};
@@ -124,20 +124,6 @@ const char* kindExplained(NetworkKind kind) {
     return "";
 }
 
-std::string trainingName(const LoadedNetwork& network) {
-    return std::visit(
-        [](const auto& w) {
-            using T = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<T, mlp::MlpWeights>)
-                return w.header.trainingName;
-            else if constexpr (std::is_same_v<T, pln::PlnNetwork>)
-                return w.trainingName;
-            else
-                return w.trainingFile;
-        },
-        network.weights);
-}
-
 }  // namespace
 
 std::vector<std::string> description(const LoadedNetwork& network, const SelfTest& selfTest,
@@ -149,12 +135,12 @@ std::vector<std::string> description(const LoadedNetwork& network, const SelfTes
         std::string(kindName(network.kind())) + " network exported by netexport.",
         "",
         "Kind:         " + std::string(kindExplained(network.kind())),
-        "Inputs:       N = " + std::to_string(network.inputs()),
-        "Outputs:      M = " + std::to_string(network.outputs()),
+        "Inputs:       N = " + std::to_string(network.N),
+        "Outputs:      M = " + std::to_string(network.M),
         "Size:         " + network.sizeText(),
         "Weights file: " + commentSafe(network.fileName) + ", CRC-32 " + checksum +
             " (as zlib.crc32 computes it)",
-        "Trained on:   " + commentSafe(trainingName(network)),
+        "Trained on:   " + commentSafe(network.trainingName),
         "",
     };
     if (language == Language::C) {
