@@ -194,7 +194,9 @@ Expected<FieldValues> parseOptions(const std::vector<std::string>& arguments, si
                                      " --help lists its fields)"
                                : std::string())};
         if (!value) {
-            if (i + 1 >= arguments.size()) return Error{"--" + name + " needs a value"};
+            // "--iterations --out x" lacks a value; a value never starts with "--".
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0)
+                return Error{"--" + name + " needs a value"};
             value = arguments[++i];
         }
         if (name == "out") {
