@@ -459,6 +459,16 @@ TEST_F(Command, AToolThatFailsOrDiesIsReported) {
                               "4", "--outputs", "3", "--hidden-units", "10", "--iterations",
                               "100000", "--out", "out"},
                              root_, capture);
+    // A failed check below must not leave the long run behind.
+    struct StopAtEnd {
+        pid_t pid;
+        ~StopAtEnd() {
+            if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } stopAtEnd{pid};
     std::optional<pid_t> tool;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(tool = childNamed(pid, "mlptrain")) && std::chrono::steady_clock::now() < deadline)
