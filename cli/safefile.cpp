@@ -37,7 +37,9 @@ struct Beside {
 Expected<Beside> createBeside(const fs::path& target) {
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     Beside beside;
-    beside.path = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden.append(target.filename().string()).append(".XXXXXX");
+    beside.path = (folder / hidden).string();
     std::vector<char> name(beside.path.begin(), beside.path.end());
     name.push_back('\0');
     beside.fd = ::mkstemp(name.data());

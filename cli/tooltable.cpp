@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "common/jobfile.h"
+#include "utilities/joblines.h"
+
 namespace tarnova::cli {
 
 namespace {
@@ -286,37 +289,11 @@ bool holdsBlank(std::string_view text) {
     return false;
 }
 
-std::vector<std::string> splitWords(std::string_view text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isBlank(text[i])) ++i;
-        size_t start = i;
-        while (i < text.size() && !isBlank(text[i])) ++i;
-        if (i > start) words.emplace_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
 std::string trimmed(std::string_view line) {
     size_t first = 0, last = line.size();
     while (first < last && isBlank(line[first])) ++first;
     while (last > first && isBlank(line[last - 1])) --last;
     return std::string(line.substr(first, last - first));
-}
-
-// The lines of a job read by line: trimmed, empty lines at the end dropped.
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(trimmed(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
 }
 
 std::string describe(const ToolSpec& tool, const FieldSpec& field) {
@@ -401,27 +378,34 @@ std::string jobText(const ToolSpec& tool, const FieldValues& values) {
 }
 
 Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
-    std::vector<std::string> items =
-        tool.layout == JobLayout::Words ? splitWords(text) : splitLines(text);
-    // A list of columns that runs on over the last lines is one value.
-    if (tool.layout == JobLayout::Lines && !tool.fields.empty() &&
-        tool.fields.back().kind == FieldKind::Text && items.size() > tool.fields.size()) {
-        for (size_t i = tool.fields.size(); i < items.size(); ++i)
-            items[tool.fields.size() - 1] += " " + items[i];
-        items.resize(tool.fields.size());
+    // Read with the readers the tools use, so a job means here what it means to them.
+    std::vector<std::string> items;
+    if (tool.layout == JobLayout::Words) {
+        JobFile job = JobFile::fromText(text, "the job of " + tool.name);
+        for (const FieldSpec& field : tool.fields) {
+            auto word = job.text("--" + field.option + " (" + field.meaning + ")");
+            if (!word) return Error{word.error()};
+            items.push_back(*word);
+        }
+    } else {
+        std::string layout;
+        for (const FieldSpec& field : tool.fields) layout += (layout.empty() ? "" : ", ") + field.meaning;
+        auto job = utilities::JobLines::fromText(text, "the job of " + tool.name,
+                                                 tool.fields.size(), layout);
+        if (!job) return Error{job.error()};
+        for (size_t line = 1; line <= tool.fields.size(); ++line) {
+            // A list of columns that runs on over the last lines is one value.
+            const bool runsOn = line == tool.fields.size() &&
+                                tool.fields.back().kind == FieldKind::Text;
+            items.push_back(runsOn ? job->textFrom(line) : job->text(line));
+        }
     }
     FieldValues values;
     for (size_t i = 0; i < tool.fields.size(); ++i) {
         const FieldSpec& field = tool.fields[i];
-        if (i >= items.size())
-            return Error{"The job ends before " + describe(tool, field) + "."};
         std::string item = items[i];
-        if (field.kind == FieldKind::InputFile || field.kind == FieldKind::OutputFile) {
-            std::string unquoted;
-            for (char c : item)
-                if (c != '"') unquoted.push_back(c);
-            item = unquoted;
-        }
+        if (field.kind == FieldKind::InputFile || field.kind == FieldKind::OutputFile)
+            item = withoutQuotes(item);
         if (field.kind == FieldKind::InputFile) {
             // The tool reads the path as written; only checked here.
             if (item.empty()) return Error{"The job gives no path for " + describe(tool, field) + "."};
