@@ -145,7 +145,7 @@ void showFlag(const ToolSpec& tool, const FieldValues& values, const fs::path& s
         case ProgressKind::Iterations:
             if (flag && *flag > 0) {
                 std::string line = "iteration " + std::to_string(*flag) + " of " +
-                                   field(tool.iterationsField);
+                                   field(tool.progressField);
                 if (auto error = latestValue((scratch / tool.errorFile).string(), tool.errorLabel))
                     line += ", MSE " + *error;
                 progress.show(line);
@@ -157,8 +157,9 @@ void showFlag(const ToolSpec& tool, const FieldValues& values, const fs::path& s
                 progress.show("stage " + std::to_string(5 + *flag) + " of 3");
                 return;
             }
-            if (flag && *flag > 1) {
-                progress.show("pruning, " + std::to_string(*flag) + " to go");
+            if (flag && *flag > 0 && !tool.progressField.empty()) {
+                progress.show("pruning: " + std::to_string(*flag) + " modules, down to " +
+                              field(tool.progressField));
                 return;
             }
             break;
@@ -236,7 +237,7 @@ ToolExit runTool(const ToolSpec& tool, const FieldValues& values, const std::str
             ++iteration;
             if (progress.shown()) {
                 std::string line = "iteration " + std::to_string(iteration) + " of " +
-                                   values.at(tool.iterationsField);
+                                   values.at(tool.progressField);
                 if (auto error = latestValue((scratch / tool.errorFile).string(), tool.errorLabel))
                     line += ", MSE " + *error;
                 progress.show(line);

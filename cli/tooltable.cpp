@@ -86,7 +86,7 @@ std::vector<ToolSpec> buildTable() {
                                 whole("iterations", "number of training iterations", "20")},
                      .refusals = {{-99, "Number of Hidden units is Limited to 10"}},
                      .progress = ProgressKind::Iterations,
-                     .iterationsField = "iterations",
+                     .progressField = "iterations",
                      // Its report is written at the end; its console line by line.
                      .errorFile = "tool-output.log",
                      .errorLabel = "MSE/#patterns after OWO:",
@@ -119,6 +119,7 @@ std::vector<ToolSpec> buildTable() {
                     whole("stop-at", "module count at which pruning stops", "1", "1")},
          .refusals = {{-99, "At most 10 clusters to start with."}},
          .progress = ProgressKind::Countdown,
+         .progressField = "stop-at",
          .results = {{"result.txt", "resultpln.txt"}},
          .resultList = "wtfordisp.txt"});
     table.push_back(
@@ -129,6 +130,7 @@ std::vector<ToolSpec> buildTable() {
                     whole("stop-at", "module count at which pruning stops", "1", "1")},
          .refusals = {{-99, "At most 12 modules to start with."}},
          .progress = ProgressKind::Countdown,
+         .progressField = "stop-at",
          .results = {{"result.txt", "netwidthresult.txt"}}});
     table.push_back({.name = "inputrank",
                      .summary = "ranks the inputs by importance (feature selection)",
@@ -165,7 +167,7 @@ std::vector<ToolSpec> buildTable() {
                      .summary = "self-organizing map clustering",
                      .fields = clustering(),
                      .progress = ProgressKind::Turns,
-                     .iterationsField = "iterations",
+                     .progressField = "iterations",
                      .errorFile = "resultfordisplay1.txt",
                      .results = {{"resultfordisplay3.txt", "resultsom.txt"},
                                  {"somclust.wts", "somclust.wts"}}});
@@ -173,7 +175,7 @@ std::vector<ToolSpec> buildTable() {
                      .summary = "k-means clustering",
                      .fields = clustering(),
                      .progress = ProgressKind::Turns,
-                     .iterationsField = "iterations",
+                     .progressField = "iterations",
                      .errorFile = "resultkmse.txt",
                      .results = {{"resultclust.txt", "resultkmeanclust.txt"},
                                  {"centroidscenter.wts", "centroidscenter.wts"}}});

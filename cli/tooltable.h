@@ -66,7 +66,9 @@ struct ToolSpec {
     int endValue = -1;
     std::vector<Refusal> refusals = {};
     ProgressKind progress = ProgressKind::Spinner;
-    std::string iterationsField = {};  // the field that gives the number of iterations
+    // The field that bounds the count: the number of iterations, or the module
+    // count at which pruning stops.
+    std::string progressField = {};
     // Where the latest error value is: the last line of `errorFile`, or the line
     // after the last `errorLabel` in it.
     std::string errorFile = {};
