@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/helptext.h"
 #include "cli/privaterun.h"
 #include "cli/runrecord.h"
 #include "cli/safefile.h"
@@ -30,116 +31,6 @@ struct Settings {
     bool help = false;
     std::optional<std::string> jobFile;
 };
-
-const char* kCommonOptions =
-    "  --out DIR        folder for the results and the run record (default: the current\n"
-    "                   folder; made when missing)\n"
-    "  --overwrite      replace results that already exist (otherwise they are kept and\n"
-    "                   the call fails before the tool starts)\n"
-    "  --keep-scratch   keep the private scratch folder and say where it is\n"
-    "  --quiet          no progress line\n"
-    "  --help           this text\n";
-
-std::string metavariable(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::InputFile: return "FILE";
-        case FieldKind::OutputFile: return "NAME";
-        case FieldKind::WholeNumber: return "N";
-        case FieldKind::Number: return "X";
-        case FieldKind::Text: return "LIST";
-    }
-    return "VALUE";
-}
-
-std::string quotedForShell(const std::string& value) {
-    if (value.find_first_of(" \t'\"") == std::string::npos) return value;
-    return "'" + value + "'";
-}
-
-std::string usageLine(const ToolSpec& tool) {
-    std::string line = "usage: tarnova " + tool.name;
-    for (const FieldSpec& field : tool.fields) {
-        std::string option = "--" + field.option + " " + metavariable(field.kind);
-        line += field.preset ? " [" + option + "]" : " " + option;
-    }
-    return line + " [--out DIR] [--overwrite] [--keep-scratch] [--quiet]\n       tarnova " +
-           tool.name + " --job FILE [--out DIR] ...";
-}
-
-std::string exampleCall(const ToolSpec& tool) {
-    std::string call = "tarnova " + tool.name;
-    for (const FieldSpec& field : tool.fields)
-        if (!field.preset) call += " --" + field.option + " " + quotedForShell(field.example);
-    return call + " --out results/";
-}
-
-std::string resultNames(const ToolSpec& tool) {
-    std::string names;
-    auto add = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
-    for (const ResultName& result : tool.results)
-        add(result.savedName == result.scratchName
-                ? result.savedName
-                : result.savedName + " (" + result.scratchName + ")");
-    if (tool.resultsForJob) {
-        for (const ResultName& result : tool.resultsForJob({})) add(result.savedName);
-        for (const FieldSpec& field : tool.fields)
-            if (field.preset) {
-                FieldValues example{{field.option, field.example}};
-                for (const ResultName& result : tool.resultsForJob(example))
-                    add(result.savedName + " with --" + field.option + " " + field.example);
-            }
-    }
-    for (const FieldSpec& field : tool.fields)
-        if (field.kind == FieldKind::OutputFile) add("the --" + field.option + " file");
-    if (!tool.resultList.empty()) add("the files listed in " + tool.resultList);
-    return names;
-}
-
-std::string toolHelp(const ToolSpec& tool) {
-    std::ostringstream text;
-    text << "tarnova " << tool.name << ": " << tool.summary << "\n\n" << usageLine(tool) << "\n\n";
-    text << "Fields, in the order of the job file " << tool.jobFileName << " ("
-         << (tool.layout == JobLayout::Words ? "read as blank-separated words: no blanks in paths"
-                                             : "read one value a line")
-         << "):\n";
-    for (const FieldSpec& field : tool.fields) {
-        std::string option = "--" + field.option + " " + metavariable(field.kind);
-        char padded[64];
-        std::snprintf(padded, sizeof padded, "  %-22s ", option.c_str());
-        text << padded << field.meaning;
-        if (field.preset) text << " (default " << *field.preset << ")";
-        text << "\n";
-    }
-    text << "\nResults in the --out folder: " << resultNames(tool) << ";\n"
-         << "and a run record <first result>.run. The tool ends with " << tool.endValue
-         << " in its flag file.\n\nOptions for every tool:\n"
-         << "  --job FILE       run a ready job file instead of the fields above\n"
-         << kCommonOptions << "\nExample:\n  " << exampleCall(tool) << "\n";
-    return text.str();
-}
-
-std::string generalHelp() {
-    std::ostringstream text;
-    text << "usage: tarnova TOOL --FIELD VALUE ... [--out DIR] [--overwrite] [--keep-scratch] "
-            "[--quiet]\n"
-            "       tarnova TOOL --job FILE [...]\n"
-            "       tarnova rerun FILE.run [--out DIR] [--overwrite] [--keep-scratch] [--quiet]\n"
-            "       tarnova TOOL --help\n\n"
-            "Runs one tool of the toolkit in a private scratch folder, copies its results to\n"
-            "--out under the names the window program gives them, and leaves a run record\n"
-            "beside them. Calls run side by side without touching each other.\n\nTools:\n";
-    for (const ToolSpec& tool : toolTable()) {
-        char line[128];
-        std::snprintf(line, sizeof line, "  %-12s %s\n", tool.name.c_str(), tool.summary.c_str());
-        text << line;
-    }
-    text << "  rerun        runs a run record's job again and says whether the results are\n"
-            "               byte-identical to the recorded ones\n\n"
-            "Exit status: 0 done; 1 the tool failed, refused its job or died; 2 a bad command\n"
-            "line; 3 the results could not be kept (a file exists without --overwrite, a\n"
-            "copy failed); 4 rerun: the results differ from the record.\n";
-    return text.str();
-}
 
 int usageError(const std::string& message, const std::string& usage) {
     std::fprintf(stderr, "tarnova: %s\n%s\n", message.c_str(), usage.c_str());
@@ -319,7 +210,7 @@ std::string joined(const std::vector<std::string>& items, const char* separator 
     return text;
 }
 
-tarnova::Status prepareOut(const Settings& settings) {
+Status prepareOut(const Settings& settings) {
     std::error_code ec;
     fs::create_directories(settings.out, ec);
     if (!fs::is_directory(settings.out, ec))
@@ -327,23 +218,62 @@ tarnova::Status prepareOut(const Settings& settings) {
     return success();
 }
 
+// Prints whether each result matches its record; kDiffers when one does not.
+int compareWithRecord(const RunRecord& recorded, const std::vector<Checked>& results) {
+    std::vector<std::string> differing;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const RecordedResult& before = recorded.results[i];
+        const FileDigest& now = results[i].digest;
+        if (now.sha256 != before.sha256)
+            differing.push_back(before.savedName + " (" + std::to_string(before.size) +
+                                " bytes recorded, " + std::to_string(now.size) + " now)");
+    }
+    if (recorded.version != toolkitVersion())
+        std::printf("recorded with version %s; this is version %s\n", recorded.version.c_str(),
+                    toolkitVersion().c_str());
+    if (!differing.empty()) {
+        std::printf("different: %s\n", joined(differing, "; ").c_str());
+        return kDiffers;
+    }
+    std::printf("identical: all %zu result files match the record\n", results.size());
+    return kDone;
+}
+
+// Copies the results into the --out folder and writes the run record beside them.
+Status keepResults(const std::vector<Checked>& results, RunRecord record, const Settings& settings,
+                   const std::string& recordName) {
+    const Replace replace = settings.overwrite ? Replace::Allowed : Replace::Never;
+    for (const Checked& result : results) {
+        if (auto copied = copyFileInPlace(result.file, settings.out / result.name.savedName, replace);
+            !copied)
+            return copied;
+        record.results.push_back({result.name.savedName, result.name.scratchName,
+                                  result.digest.size, result.digest.sha256});
+    }
+    auto text = formatRunRecord(record);
+    if (!text) return Error{text.error()};
+    return writeFileInPlace(settings.out / recordName, *text, replace);
+}
+
 // One run from job to kept results. `recorded`: a rerun, compared with its record.
 int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::string& job,
                const std::string& jobFileName, const Settings& settings,
                const RunRecord* recorded) {
     const bool copying = !recorded || settings.outGiven;
-    std::vector<std::string> planned;
+    std::vector<ResultName> planned;
     if (recorded) {
-        for (const RecordedResult& result : recorded->results) planned.push_back(result.savedName);
+        for (const RecordedResult& result : recorded->results)
+            planned.push_back({result.scratchName, result.savedName});
     } else {
-        for (const ResultName& result : expectedResults(tool, values))
-            planned.push_back(result.savedName);
+        planned = expectedResults(tool, values);
     }
-    const std::string recordName = runRecordName(planned.empty() ? tool.name : planned.front());
+    const std::string recordName =
+        runRecordName(planned.empty() ? tool.name : planned.front().savedName);
     if (copying) {
         if (auto ready = prepareOut(settings); !ready) return failure(kNotKept, ready.error());
-        planned.push_back(recordName);
-        if (auto existing = existingTargets(settings.out, planned);
+        std::vector<std::string> targets = {recordName};
+        for (const ResultName& result : planned) targets.push_back(result.savedName);
+        if (auto existing = existingTargets(settings.out, targets);
             !existing.empty() && !settings.overwrite)
             return failure(kNotKept, "already there, kept (--overwrite replaces): " +
                                          joined(existing));
@@ -353,7 +283,12 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
     if (!scratch) return failure(kNotKept, scratch.error());
     if (settings.keepScratch) scratch->keep();
     ProgressLine progress(tool.name, !settings.quiet);
-    const std::string started = utcTimestamp();
+    RunRecord record;
+    record.tool = tool.name;
+    record.version = toolkitVersion();
+    record.started = utcTimestamp();
+    record.jobFileName = jobFileName;
+    record.jobText = job;
     ToolExit exit = runTool(tool, values, job, jobFileName, scratch->path(), progress);
     progress.clear();
     if (settings.keepScratch)
@@ -363,73 +298,31 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
         failure(0, tool.name + " stopped at " + ::strsignal(exit.stoppedBy) + "; no results kept.");
         return 128 + exit.stoppedBy;
     }
-    const bool ended = exit.exited && exit.exitStatus == 0 && exit.flag == tool.endValue;
-    if (!ended) {
+    if (!(exit.exited && exit.exitStatus == 0 && exit.flag == tool.endValue)) {
         std::string message = describeEnd(tool, exit);
         if (!exit.errors.empty()) message += ":\n" + exit.errors;
         return failure(kToolFailed, message);
     }
-
-    std::vector<ResultName> names;
-    if (recorded) {
-        for (const RecordedResult& result : recorded->results)
-            names.push_back({result.scratchName, result.savedName});
-    } else {
-        auto found = finishedResults(tool, values, scratch->path());
-        if (!found) return failure(kToolFailed, found.error());
-        names = *found;
-    }
-    auto results = digestResults(tool, names, scratch->path());
-    if (!results) return failure(kToolFailed, results.error());
-
-    int status = kDone;
-    if (recorded) {
-        std::vector<std::string> differing;
-        for (size_t i = 0; i < results->size(); ++i) {
-            const RecordedResult& before = recorded->results[i];
-            const FileDigest& now = (*results)[i].digest;
-            if (now.sha256 != before.sha256)
-                differing.push_back(before.savedName + " (" + std::to_string(before.size) +
-                                    " bytes recorded, " + std::to_string(now.size) + " now)");
-        }
-        if (recorded->version != toolkitVersion())
-            std::printf("recorded with version %s; this is version %s\n", recorded->version.c_str(),
-                        toolkitVersion().c_str());
-        if (differing.empty()) {
-            std::printf("identical: all %zu result files match the record\n", results->size());
-        } else {
-            std::printf("different: %s\n", joined(differing, "; ").c_str());
-            status = kDiffers;
-        }
-    }
-    if (!copying) return status;
-
-    const Replace replace = settings.overwrite ? Replace::Allowed : Replace::Never;
-    RunRecord record;
-    record.tool = tool.name;
-    record.version = toolkitVersion();
-    record.started = started;
     record.durationSeconds = exit.seconds;
     record.endValue = *exit.flag;
-    record.jobFileName = jobFileName;
-    record.jobText = job;
-    for (const Checked& result : *results) {
-        if (auto copied = copyFileInPlace(result.file, settings.out / result.name.savedName, replace);
-            !copied) {
-            scratch->keep();
-            return failure(kNotKept, copied.error() + " The results stay in " +
-                                         scratch->path().string() + ".");
-        }
-        record.results.push_back({result.name.savedName, result.name.scratchName,
-                                  result.digest.size, result.digest.sha256});
+
+    // The listed results of a new run are known only now.
+    if (!recorded) {
+        auto found = finishedResults(tool, values, scratch->path());
+        if (!found) return failure(kToolFailed, found.error());
+        planned = *found;
     }
-    auto text = formatRunRecord(record);
-    if (!text) return failure(kNotKept, text.error());
-    if (auto written = writeFileInPlace(settings.out / recordName, *text, replace); !written)
-        return failure(kNotKept, written.error());
+    auto results = digestResults(tool, planned, scratch->path());
+    if (!results) return failure(kToolFailed, results.error());
+    const int status = recorded ? compareWithRecord(*recorded, *results) : kDone;
+    if (!copying) return status;
+    if (auto kept = keepResults(*results, record, settings, recordName); !kept) {
+        scratch->keep();
+        return failure(kNotKept, kept.error() + " The results stay in " + scratch->path().string() + ".");
+    }
     if (progress.shown()) {
         std::vector<std::string> saved;
-        for (const RecordedResult& result : record.results) saved.push_back(result.savedName);
+        for (const Checked& result : *results) saved.push_back(result.name.savedName);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f", exit.seconds);
         progress.note("done in " + std::string(seconds) + " s: " + joined(saved, " ") + " in " +
