@@ -40,6 +40,11 @@ bool isDigest(std::string_view text) {
     return true;
 }
 
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 Expected<std::string> formatRunRecord(const RunRecord& record) {
@@ -138,10 +143,15 @@ Expected<RunRecord> parseRunRecord(std::string_view text, const std::string& nam
     if (record.tool.empty()) return Error{"The run record " + name + " names no tool."};
     if (!haveJob) return Error{"The run record " + name + " holds no job."};
     if (!haveEnd) return Error{"The run record " + name + " holds no end value."};
-    for (const RecordedResult& result : record.results)
+    for (const RecordedResult& result : record.results) {
+        // A record read from anywhere must not lead a copy out of its folder.
+        if (!isPlainName(result.savedName) || !isPlainName(result.scratchName))
+            return Error{"The run record " + name + " lists the result \"" + result.savedName +
+                         "\" from \"" + result.scratchName + "\"; a result is a plain file name."};
         if (result.scratchName.empty() || result.sha256.empty())
             return Error{"The run record " + name + " lists the result " + result.savedName +
                          " without its scratch name or checksum."};
+    }
     return record;
 }
 

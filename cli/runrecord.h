@@ -19,7 +19,8 @@
 //
 // One item a line, its key first. The job's text is kept byte for byte (CR LF line
 // ends and all), so it is stored by length. A result names the file as saved beside
-// the record, then the name the tool gave it in its scratch directory. Names and
+// the record, then the name the tool gave it in its scratch directory, both plain
+// file names (a record never leads a copy out of its folder). Names and
 // values never hold a line break. Readers take lines they do not know as written by
 // a later version and skip them.
 //

@@ -81,6 +81,8 @@ TEST(RunRecord, RefusesWhatItCannotHoldOrRead) {
         replaced("job " + std::to_string(sampleRecord().jobText.size()), "job 4200"),
         replaced("end -1", "end minus one"),
         replaced("tool pwlfit\n", ""),
+        replaced("result resultpln.txt", "result ../../elsewhere.txt"),
+        replaced("from 3.wts", "from /etc/passwd"),
     };
     for (const std::string& text : cases) EXPECT_FALSE(parseRunRecord(text, "bad.run")) << text;
 }
