@@ -117,6 +117,10 @@ Expected<FieldValues> completeFields(const ToolSpec& tool, const FieldValues& gi
         }
         auto checked = checkedValue(tool, field, found->second);
         if (!checked) return Error{checked.error()};
+        std::error_code ec;
+        if (field.kind == FieldKind::InputFile && !fs::is_regular_file(*checked, ec))
+            return Error{tool.name + " --" + field.option + " (" + field.meaning + "): " +
+                         *checked + " is not a file"};
         values[field.option] = *checked;
     }
     return values;
@@ -143,18 +147,28 @@ std::optional<std::string> outputClash(const ToolSpec& tool, const FieldValues& 
     return std::nullopt;
 }
 
+// Why a run did not end well, with what the tool said about it.
 std::string describeEnd(const ToolSpec& tool, const ToolExit& exit) {
+    auto withWords = [&](std::string message, bool consoleToo) {
+        const std::string& words =
+            exit.errors.empty() && consoleToo ? exit.output : exit.errors;
+        return words.empty() ? message : message + ":\n" + words;
+    };
     if (!exit.exited)
-        return tool.name + " was ended by signal " + std::to_string(exit.signal) + " (" +
-               ::strsignal(exit.signal) + ") before it finished";
+        return withWords(tool.name + " was ended by signal " + std::to_string(exit.signal) + " (" +
+                             ::strsignal(exit.signal) + ") before it finished",
+                         false);
     if (exit.flag)
         for (const Refusal& refusal : tool.refusals)
             if (*exit.flag == refusal.value)
-                return tool.name + " refused the job (" + std::to_string(refusal.value) +
-                       "): " + refusal.message;
+                return withWords(tool.name + " refused the job (" + std::to_string(refusal.value) +
+                                     "): " + refusal.message,
+                                 false);
     if (exit.exitStatus != 0)
-        return tool.name + " failed (exit status " + std::to_string(exit.exitStatus) + ")";
-    return tool.name + " ended without writing its end value " + std::to_string(tool.endValue);
+        return withWords(tool.name + " failed (exit status " + std::to_string(exit.exitStatus) + ")",
+                         true);
+    return withWords(
+        tool.name + " ended without writing its end value " + std::to_string(tool.endValue), true);
 }
 
 // The results of a finished run, found in its scratch folder.
@@ -298,11 +312,8 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
         failure(0, tool.name + " stopped at " + ::strsignal(exit.stoppedBy) + "; no results kept.");
         return 128 + exit.stoppedBy;
     }
-    if (!(exit.exited && exit.exitStatus == 0 && exit.flag == tool.endValue)) {
-        std::string message = describeEnd(tool, exit);
-        if (!exit.errors.empty()) message += ":\n" + exit.errors;
-        return failure(kToolFailed, message);
-    }
+    if (!(exit.exited && exit.exitStatus == 0 && exit.flag == tool.endValue))
+        return failure(kToolFailed, describeEnd(tool, exit));
     record.durationSeconds = exit.seconds;
     record.endValue = *exit.flag;
 

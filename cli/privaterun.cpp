@@ -259,8 +259,8 @@ ToolExit runTool(const ToolSpec& tool, const FieldValues& values, const std::str
     result.exitStatus = result.exited ? WEXITSTATUS(status) : 0;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.flag = readFlagFrom(flag);
-    std::string errors = tail(readAll(scratch / "tool-errors.log"));
-    result.errors = errors.empty() ? tail(readAll(scratch / "tool-output.log")) : errors;
+    result.errors = tail(readAll(scratch / "tool-errors.log"));
+    result.output = tail(readAll(scratch / "tool-output.log"));
     return result;
 }
 

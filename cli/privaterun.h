@@ -49,7 +49,8 @@ struct ToolExit {
     std::optional<int> flag;  // the flag file's last value
     double seconds = 0;
     std::string startMessage; // why it could not start
-    std::string errors;       // the tail of what it printed, errors first
+    std::string errors;       // the tail of its error output
+    std::string output;       // the tail of its console output
 };
 
 // Writes the job file, starts the tool, plays the partner's part for tools that

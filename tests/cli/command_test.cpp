@@ -302,6 +302,7 @@ TEST_F(Command, BadOptionsGiveTheUsageAndStartNothing) {
         {train({"--hidden-units", "4", "--iterations", "5", "--quiet=yes"}), "--quiet"},
         {{"mlptrian", "--data", data}, "unknown tool \"mlptrian\""},
         {{"netscore", "--data", "/data/my set.tes", "--weights", "w.wts"}, "blank"},
+        {{"netscore", "--data", data, "--weights", "absent.wts"}, "absent.wts is not a file"},
         {{"dropfields", "--data", data, "--output", "sub/reduced.tra", "--columns", "7", "--count",
           "1", "--delete", "2"},
          "plain file name"},
@@ -439,11 +440,13 @@ std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
 }
 
 TEST_F(Command, AToolThatFailsOrDiesIsReported) {
-    // Its own message, naming the file.
-    Call missing = tarnova({"count", "--data", (root_ / "absent.tra").string(), "--inputs", "4",
-                            "--outputs", "3", "--out", "out"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.errors.find("absent.tra"), std::string::npos) << missing.errors;
+    // Its own message, naming the file and the line.
+    writeText(root_ / "broken.tra", "1 2 3 4 5 6 7\n1 2 x 4 5 6 7\n");
+    Call broken = tarnova({"count", "--data", (root_ / "broken.tra").string(), "--inputs", "4",
+                           "--outputs", "3", "--out", "out"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.errors.find("count failed"), std::string::npos) << broken.errors;
+    EXPECT_NE(broken.errors.find("broken.tra"), std::string::npos) << broken.errors;
 
     // A refusal through the flag file, told in the window program's words.
     Call refused = tarnova({"mlptrain", "--data", (kExamples / "regression.tra").string(), "--inputs",
