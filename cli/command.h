@@ -3,7 +3,8 @@
 //
 // Exit status: 0 the tool reached its end value (and for `rerun`: the results are
 // byte-identical to the recorded ones); 1 the tool failed, refused its job or died;
-// 2 a bad command line; 3 the run could not be prepared or its results not kept
+// 2 a bad command line (an unknown or missing field, a value that is not a number, an
+// input file that is not there); 3 the run could not be prepared or its results not kept
 // (an existing file without --overwrite, a copy that failed); 4 `rerun` gave
 // results that differ from the record; 128 + n when signal n stopped the command.
 #pragma once
