@@ -133,38 +133,37 @@ void stopTool(pid_t pid, int& status) {
     }
 }
 
-// What the progress line says for a flag value.
-void showFlag(const ToolSpec& tool, const FieldValues& values, const fs::path& scratch,
-              std::optional<int> flag, ProgressLine& progress) {
+// What the progress line says: `flag` is the flag file's value, `turnsTaken` the
+// iterations already handed back to a tool that takes turns.
+void showProgress(const ToolSpec& tool, const FieldValues& values, const fs::path& scratch,
+                  std::optional<int> flag, int turnsTaken, ProgressLine& progress) {
     if (!progress.shown()) return;
-    auto field = [&](const std::string& name) {
-        auto found = values.find(name);
+    auto bound = [&] {
+        auto found = values.find(tool.progressField);
         return found == values.end() ? std::string("?") : found->second;
+    };
+    auto iteration = [&](int k) {
+        std::string line = "iteration " + std::to_string(k) + " of " + bound();
+        if (auto error = latestValue((scratch / tool.errorFile).string(), tool.errorLabel))
+            line += ", MSE " + *error;
+        progress.show(line);
     };
     switch (tool.progress) {
         case ProgressKind::Iterations:
-            if (flag && *flag > 0) {
-                std::string line = "iteration " + std::to_string(*flag) + " of " +
-                                   field(tool.progressField);
-                if (auto error = latestValue((scratch / tool.errorFile).string(), tool.errorLabel))
-                    line += ", MSE " + *error;
-                progress.show(line);
-                return;
-            }
+            if (flag && *flag > 0) return iteration(*flag);
             break;
+        case ProgressKind::Turns:
+            // The display files are whole only while the turn is ours.
+            if (flag == 0) iteration(turnsTaken + 1);
+            return;
         case ProgressKind::Countdown:
-            if (flag && *flag <= -2 && *flag >= -4) {
-                progress.show("stage " + std::to_string(5 + *flag) + " of 3");
-                return;
-            }
-            if (flag && *flag > 0 && !tool.progressField.empty()) {
-                progress.show("pruning: " + std::to_string(*flag) + " modules, down to " +
-                              field(tool.progressField));
-                return;
-            }
+            if (flag && *flag <= -2 && *flag >= -4)
+                return progress.show("stage " + std::to_string(5 + *flag) + " of 3");
+            if (flag && *flag > 0 && !tool.progressField.empty())
+                return progress.show("pruning: " + std::to_string(*flag) + " modules, down to " +
+                                     bound());
             break;
         case ProgressKind::Spinner:
-        case ProgressKind::Turns:
             break;
     }
     progress.spin();
@@ -227,25 +226,15 @@ ToolExit runTool(const ToolSpec& tool, const FieldValues& values, const std::str
     result.started = true;
 
     const auto pause = std::chrono::milliseconds(turns ? 2 : 20);
-    int iteration = 0;
+    int turnsTaken = 0;
     int status = 0;
     for (;;) {
         const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
         std::optional<int> value = readFlagFrom(flag);
-        if (turns && value == 0) {
-            // The tool has published an iteration: take it and hand the turn back.
-            ++iteration;
-            if (progress.shown()) {
-                std::string line = "iteration " + std::to_string(iteration) + " of " +
-                                   values.at(tool.progressField);
-                if (auto error = latestValue((scratch / tool.errorFile).string(), tool.errorLabel))
-                    line += ", MSE " + *error;
-                progress.show(line);
-            }
-            writeFlagTextTo(flag, "1");
-        } else if (!turns) {
-            showFlag(tool, values, scratch, value, progress);
-        }
+        // A tool that takes turns has published an iteration (0): take it, then hand
+        // the turn back at once (a failed write is tried again on the next reading).
+        showProgress(tool, values, scratch, value, turnsTaken, progress);
+        if (turns && value == 0 && writeFlagTextTo(flag, "1")) ++turnsTaken;
         if (ended) break;
         if (gStopSignal != 0) {
             result.stoppedBy = gStopSignal;
