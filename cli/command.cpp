@@ -111,7 +111,8 @@ Expected<FieldValues> completeFields(const ToolSpec& tool, const FieldValues& gi
     for (const FieldSpec& field : tool.fields) {
         auto found = given.find(field.option);
         if (found == given.end()) {
-            if (!field.preset) return Error{"missing --" + field.option + " (" + field.meaning + ")"};
+            if (!field.preset)
+                return Error{"missing --" + field.option + " (" + field.meaning + ")"};
             values[field.option] = *field.preset;
             continue;
         }
@@ -119,8 +120,8 @@ Expected<FieldValues> completeFields(const ToolSpec& tool, const FieldValues& gi
         if (!checked) return Error{checked.error()};
         std::error_code ec;
         if (field.kind == FieldKind::InputFile && !fs::is_regular_file(*checked, ec))
-            return Error{tool.name + " --" + field.option + " (" + field.meaning + "): " +
-                         *checked + " is not a file"};
+            return Error{tool.name + " --" + field.option + " (" + field.meaning +
+                         "): " + *checked + " is not a file"};
         values[field.option] = *checked;
     }
     return values;
@@ -150,8 +151,7 @@ std::optional<std::string> outputClash(const ToolSpec& tool, const FieldValues& 
 // Why a run did not end well, with what the tool said about it.
 std::string describeEnd(const ToolSpec& tool, const ToolExit& exit) {
     auto withWords = [&](std::string message, bool consoleToo) {
-        const std::string& words =
-            exit.errors.empty() && consoleToo ? exit.output : exit.errors;
+        const std::string& words = exit.errors.empty() && consoleToo ? exit.output : exit.errors;
         return words.empty() ? message : message + ":\n" + words;
     };
     if (!exit.exited)
@@ -165,8 +165,8 @@ std::string describeEnd(const ToolSpec& tool, const ToolExit& exit) {
                                      "): " + refusal.message,
                                  false);
     if (exit.exitStatus != 0)
-        return withWords(tool.name + " failed (exit status " + std::to_string(exit.exitStatus) + ")",
-                         true);
+        return withWords(
+            tool.name + " failed (exit status " + std::to_string(exit.exitStatus) + ")", true);
     return withWords(
         tool.name + " ended without writing its end value " + std::to_string(tool.endValue), true);
 }
@@ -202,7 +202,8 @@ Expected<std::vector<Checked>> digestResults(const ToolSpec& tool,
     for (const ResultName& result : results) {
         auto file = findIgnoringCase(scratch, result.scratchName);
         if (!file)
-            return Error{tool.name + " reached its end value but left no " + result.scratchName + "."};
+            return Error{tool.name + " reached its end value but left no " + result.scratchName +
+                         "."};
         auto digest = digestOfFile(*file);
         if (!digest) return Error{digest.error()};
         checked.push_back({result, *file, *digest});
@@ -210,11 +211,13 @@ Expected<std::vector<Checked>> digestResults(const ToolSpec& tool,
     return checked;
 }
 
-std::vector<std::string> existingTargets(const fs::path& out, const std::vector<std::string>& names) {
+std::vector<std::string> existingTargets(const fs::path& out,
+                                         const std::vector<std::string>& names) {
     std::vector<std::string> existing;
     std::error_code ec;
     for (const std::string& name : names)
-        if (fs::exists(fs::symlink_status(out / name, ec))) existing.push_back((out / name).string());
+        if (fs::exists(fs::symlink_status(out / name, ec)))
+            existing.push_back((out / name).string());
     return existing;
 }
 
@@ -258,7 +261,8 @@ Status keepResults(const std::vector<Checked>& results, RunRecord record, const 
                    const std::string& recordName) {
     const Replace replace = settings.overwrite ? Replace::Allowed : Replace::Never;
     for (const Checked& result : results) {
-        if (auto copied = copyFileInPlace(result.file, settings.out / result.name.savedName, replace);
+        if (auto copied =
+                copyFileInPlace(result.file, settings.out / result.name.savedName, replace);
             !copied)
             return copied;
         record.results.push_back({result.name.savedName, result.name.scratchName,
@@ -289,8 +293,8 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
         for (const ResultName& result : planned) targets.push_back(result.savedName);
         if (auto existing = existingTargets(settings.out, targets);
             !existing.empty() && !settings.overwrite)
-            return failure(kNotKept, "already there, kept (--overwrite replaces): " +
-                                         joined(existing));
+            return failure(kNotKept,
+                           "already there, kept (--overwrite replaces): " + joined(existing));
     }
 
     auto scratch = PrivateScratch::create(tool.name);
@@ -329,7 +333,8 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
     if (!copying) return status;
     if (auto kept = keepResults(*results, record, settings, recordName); !kept) {
         scratch->keep();
-        return failure(kNotKept, kept.error() + " The results stay in " + scratch->path().string() + ".");
+        return failure(kNotKept,
+                       kept.error() + " The results stay in " + scratch->path().string() + ".");
     }
     if (progress.shown()) {
         std::vector<std::string> saved;
@@ -388,17 +393,19 @@ int rerunCommand(const std::vector<std::string>& arguments) {
     auto given = parseOptions(arguments, 1, nullptr, settings, &recordFile);
     if (!given) return usageError(given.error(), usage);
     if (settings.help) {
-        std::printf("%s\n\nRuns the job of a run record again in a private scratch folder and "
-                    "says whether\nevery recorded result is byte-identical. With --out the new "
-                    "results and a new\nrecord are saved there as well.\n",
-                    usage.c_str());
+        std::printf(
+            "%s\n\nRuns the job of a run record again in a private scratch folder and "
+            "says whether\nevery recorded result is byte-identical. With --out the new "
+            "results and a new\nrecord are saved there as well.\n",
+            usage.c_str());
         return kDone;
     }
     if (recordFile.empty()) return usageError("rerun needs a run record", usage);
     auto record = readRunRecord(recordFile);
     if (!record) return failure(kUsage, record.error());
     const ToolSpec* tool = findTool(record->tool);
-    if (!tool) return failure(kUsage, "the run record names an unknown tool \"" + record->tool + "\"");
+    if (!tool)
+        return failure(kUsage, "the run record names an unknown tool \"" + record->tool + "\"");
     auto values = fieldsOfJob(*tool, record->jobText);
     if (!values) return failure(kUsage, recordFile + ": " + values.error());
     return runAndKeep(*tool, *values, record->jobText, record->jobFileName, settings, &*record);
@@ -407,7 +414,8 @@ int rerunCommand(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int runCommand(const std::vector<std::string>& arguments) {
-    const std::string usage = "usage: tarnova TOOL --FIELD VALUE ... (tarnova --help lists the tools)";
+    const std::string usage =
+        "usage: tarnova TOOL --FIELD VALUE ... (tarnova --help lists the tools)";
     if (arguments.empty()) return usageError("which tool?", usage);
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h" || first == "help") {

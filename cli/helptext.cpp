@@ -18,11 +18,16 @@ const char* kCommonOptions =
 
 std::string metavariable(FieldKind kind) {
     switch (kind) {
-        case FieldKind::InputFile: return "FILE";
-        case FieldKind::OutputFile: return "NAME";
-        case FieldKind::WholeNumber: return "N";
-        case FieldKind::Number: return "X";
-        case FieldKind::Text: return "LIST";
+        case FieldKind::InputFile:
+            return "FILE";
+        case FieldKind::OutputFile:
+            return "NAME";
+        case FieldKind::WholeNumber:
+            return "N";
+        case FieldKind::Number:
+            return "X";
+        case FieldKind::Text:
+            return "LIST";
     }
     return "VALUE";
 }

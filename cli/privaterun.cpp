@@ -208,7 +208,8 @@ ToolExit runTool(const ToolSpec& tool, const FieldValues& values, const std::str
         std::ofstream job(scratch / jobFileName, std::ios::binary);
         job << jobText;
         if (!job.flush()) {
-            result.startMessage = "Cannot write the job file " + (scratch / jobFileName).string() + ".";
+            result.startMessage =
+                "Cannot write the job file " + (scratch / jobFileName).string() + ".";
             return result;
         }
     }
@@ -243,7 +244,8 @@ ToolExit runTool(const ToolSpec& tool, const FieldValues& values, const std::str
         }
         std::this_thread::sleep_for(pause);
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.exited = WIFEXITED(status);
     result.exitStatus = result.exited ? WEXITSTATUS(status) : 0;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

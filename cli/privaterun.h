@@ -42,15 +42,15 @@ class PrivateScratch {
 // How a run ended.
 struct ToolExit {
     bool started = false;
-    bool exited = false;      // ended by itself (exitStatus is valid)
+    bool exited = false;  // ended by itself (exitStatus is valid)
     int exitStatus = 0;
     int signal = 0;           // the signal that ended it, when it did not exit
     int stoppedBy = 0;        // our own signal that made us stop the tool
     std::optional<int> flag;  // the flag file's last value
     double seconds = 0;
-    std::string startMessage; // why it could not start
-    std::string errors;       // the tail of its error output
-    std::string output;       // the tail of its console output
+    std::string startMessage;  // why it could not start
+    std::string errors;        // the tail of its error output
+    std::string output;        // the tail of its console output
 };
 
 // Writes the job file, starts the tool, plays the partner's part for tools that

@@ -130,7 +130,8 @@ Expected<RunRecord> parseRunRecord(std::string_view text, const std::string& nam
         } else if (key == "result") {
             record.results.push_back({std::string(value), {}, 0, {}});
         } else if (key == "from" || key == "size" || key == "sha256") {
-            if (record.results.empty()) return wrong("gives \"" + std::string(key) + "\" before a result");
+            if (record.results.empty())
+                return wrong("gives \"" + std::string(key) + "\" before a result");
             RecordedResult& result = record.results.back();
             if (key == "from") result.scratchName = value;
             if (key == "size" && !parseNumber(value, result.size)) return wrong("has a wrong size");

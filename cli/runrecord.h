@@ -46,11 +46,11 @@ struct RecordedResult {
 };
 
 struct RunRecord {
-    std::string tool;                    // program name, e.g. "mlptrain"
-    std::string version;                 // the toolkit's version
-    std::string started;                 // UTC, ISO 8601 to the second
+    std::string tool;     // program name, e.g. "mlptrain"
+    std::string version;  // the toolkit's version
+    std::string started;  // UTC, ISO 8601 to the second
     double durationSeconds = 0;
-    int endValue = -1;                   // the end value the tool wrote
+    int endValue = -1;  // the end value the tool wrote
     std::string jobFileName = "temp.txt";
     std::string jobText;
     std::vector<RecordedResult> results;

@@ -70,7 +70,8 @@ Status place(Beside& beside, const fs::path& target, Replace replace) {
         ::unlink(beside.path.c_str());
         return Error{message};
     };
-    if (::fchmod(beside.fd, creationMode()) != 0) return fail("Cannot set the mode of " + beside.path);
+    if (::fchmod(beside.fd, creationMode()) != 0)
+        return fail("Cannot set the mode of " + beside.path);
     if (::fsync(beside.fd) != 0) return fail("Cannot write " + target.string());
     int fd = std::exchange(beside.fd, -1);
     if (::close(fd) != 0) return fail("Cannot write " + target.string());
@@ -92,7 +93,8 @@ Status place(Beside& beside, const fs::path& target, Replace replace) {
     if (::link(beside.path.c_str(), target.c_str()) != 0) {
         if (errno == EEXIST) {
             ::unlink(beside.path.c_str());
-            return Error{target.string() + " already exists; it is kept (--overwrite replaces it)."};
+            return Error{target.string() +
+                         " already exists; it is kept (--overwrite replaces it)."};
         }
         return fail("Cannot create " + target.string());
     }
@@ -128,8 +130,8 @@ Status copyFileInPlace(const fs::path& source, const fs::path& target, Replace r
         if (got < 0 && errno == EINTR) continue;
         if (got == 0) break;
         if (got < 0 || !writeAll(beside->fd, buffer.data(), size_t(got))) {
-            std::string message = "Cannot copy " + source.string() + " to " + target.string() +
-                                  ": " + reason() + ".";
+            std::string message =
+                "Cannot copy " + source.string() + " to " + target.string() + ": " + reason() + ".";
             ::close(in);
             ::close(beside->fd);
             ::unlink(beside->path.c_str());

@@ -37,8 +37,7 @@ FieldSpec data(std::string meaning, std::string example = "examples/regression.t
 FieldSpec inputsN() { return whole("inputs", "number of inputs N per pattern", "4"); }
 FieldSpec outputsM() { return whole("outputs", "number of desired outputs M per pattern", "3"); }
 FieldSpec desired() {
-    return whole("desired", "1 when the data holds desired outputs after the inputs, else 0",
-                 "1");
+    return whole("desired", "1 when the data holds desired outputs after the inputs, else 0", "1");
 }
 std::vector<FieldSpec> testing(std::string weightsMeaning, std::string weightsExample) {
     return {data("pattern file to test", "examples/regression.tes"),
@@ -79,19 +78,19 @@ std::vector<ResultName> prunedResults(const FieldValues& values) {
 
 std::vector<ToolSpec> buildTable() {
     std::vector<ToolSpec> table;
-    table.push_back({.name = "mlptrain",
-                     .summary = "trains a multilayer perceptron (OWO-HWO)",
-                     .fields = {data("training pattern file"), inputsN(), outputsM(),
-                                whole("hidden-units", "number of hidden units (at most 10)", "6"),
-                                whole("iterations", "number of training iterations", "20")},
-                     .refusals = {{-99, "Number of Hidden units is Limited to 10"}},
-                     .progress = ProgressKind::Iterations,
-                     .progressField = "iterations",
-                     // Its report is written at the end; its console line by line.
-                     .errorFile = "tool-output.log",
-                     .errorLabel = "MSE/#patterns after OWO:",
-                     .results = {{"result.wts", "resultmlptrain.wts"},
-                                 {"result.txt", "resultmlptrain.txt"}}});
+    table.push_back(
+        {.name = "mlptrain",
+         .summary = "trains a multilayer perceptron (OWO-HWO)",
+         .fields = {data("training pattern file"), inputsN(), outputsM(),
+                    whole("hidden-units", "number of hidden units (at most 10)", "6"),
+                    whole("iterations", "number of training iterations", "20")},
+         .refusals = {{-99, "Number of Hidden units is Limited to 10"}},
+         .progress = ProgressKind::Iterations,
+         .progressField = "iterations",
+         // Its report is written at the end; its console line by line.
+         .errorFile = "tool-output.log",
+         .errorLabel = "MSE/#patterns after OWO:",
+         .results = {{"result.wts", "resultmlptrain.wts"}, {"result.txt", "resultmlptrain.txt"}}});
     table.push_back({.name = "netscore",
                      .summary = "tests a trained MLP on a pattern file",
                      .fields = testing(kMlpWeights, "resultmlptrain.wts"),
@@ -153,16 +152,16 @@ std::vector<ToolSpec> buildTable() {
                      .endValue = -3,
                      .results = {{"result.txt", "resultpolynettrain.txt"},
                                  {"weights1.wts", "polynettrainwts.wts"}}});
-    table.push_back({.name = "polyscore",
-                     .summary = "tests a functional link network on a pattern file",
-                     .fields = testing("functional link weights file (from polynet)",
-                                       "polynettrainwts.wts"),
-                     .results = {{"result.txt", "resultpolyscore.txt"}}});
-    table.push_back({.name = "polyapply",
-                     .summary = "applies a functional link network to data",
-                     .fields = processing("functional link weights file (from polynet)",
-                                          "polynettrainwts.wts"),
-                     .results = {{"result.txt", "resultpolyapply.txt"}}});
+    table.push_back(
+        {.name = "polyscore",
+         .summary = "tests a functional link network on a pattern file",
+         .fields = testing("functional link weights file (from polynet)", "polynettrainwts.wts"),
+         .results = {{"result.txt", "resultpolyscore.txt"}}});
+    table.push_back(
+        {.name = "polyapply",
+         .summary = "applies a functional link network to data",
+         .fields = processing("functional link weights file (from polynet)", "polynettrainwts.wts"),
+         .results = {{"result.txt", "resultpolyapply.txt"}}});
     table.push_back({.name = "mapgroup",
                      .summary = "self-organizing map clustering",
                      .fields = clustering(),
@@ -186,104 +185,104 @@ std::vector<ToolSpec> buildTable() {
                                       "names the data",
                                       "somclust.wts")},
                      .results = {{"resultclass.txt", "resultclass.txt"}}});
-    table.push_back({.name = "eigvalues",
-                     .summary = "KLT matrix and singular values of a block of columns",
-                     .fields = columnBlock(),
-                     .endValue = -2,
-                     .results = {{"kltmatrix.txt", "kltmatrix.txt"},
-                                 {"singular.txt", "singular.txt"}}});
+    table.push_back(
+        {.name = "eigvalues",
+         .summary = "KLT matrix and singular values of a block of columns",
+         .fields = columnBlock(),
+         .endValue = -2,
+         .results = {{"kltmatrix.txt", "kltmatrix.txt"}, {"singular.txt", "singular.txt"}}});
     auto withDimension = [] {
         auto fields = columnBlock();
         fields.push_back(whole("dimension", "dimension K to compress to", "2"));
         return fields;
     };
-    table.push_back({.name = "eigxform",
-                     .summary = "compresses a block of columns by the KLT",
-                     .fields = withDimension(),
-                     .results = {{"kltmatrix.txt", "kltmatrix.txt"},
-                                 {"resultxklt.txt", "resultxklt.txt"}}});
+    table.push_back(
+        {.name = "eigxform",
+         .summary = "compresses a block of columns by the KLT",
+         .fields = withDimension(),
+         .results = {{"kltmatrix.txt", "kltmatrix.txt"}, {"resultxklt.txt", "resultxklt.txt"}}});
     table.push_back({.name = "eigproject",
                      .summary = "compresses by the KLT computed from the data itself",
                      .fields = withDimension(),
                      .results = {{"resultxklt.txt", "resultxklt.txt"}}});
-    table.push_back({.name = "eigrestore",
-                     .summary = "rebuilds the columns from KLT-compressed data",
-                     .fields = {data("compressed data (from eigxform)", "resultxklt.txt"),
-                                input("matrix", "KLT matrix file (from eigxform)",
-                                      "kltmatrix.txt")},
-                     .results = {{"resultxback.txt", "resultxback.txt"}}});
-    table.push_back({.name = "Energy",
-                     .summary = "energy of the singular values kept by a KLT dimension",
-                     .fields = {input("singular", "singular values (from eigvalues)",
-                                      "singular.txt"),
-                                whole("dimension", "dimension K kept", "2")},
-                     .jobFileName = "temp1.txt",
-                     .results = {{"result.txt", "resultenergy.txt"}}});
-    table.push_back({.name = "colbins",
-                     .summary = "histogram of one column",
-                     .fields = {data("file of rows of numbers"),
-                                whole("columns", "number of columns N", "7"),
-                                whole("column", "the column to count, 1 to N", "1"),
-                                whole("first-row", "first row counted", "1"),
-                                whole("last-row", "last row counted", "1000"),
-                                whole("bins", "number of bins", "20")},
-                     .endValue = 0,
-                     .results = {{"histogram.txt", "histogram.txt"},
-                                 {"colplot.txt", "colplot.txt"}}});
+    table.push_back(
+        {.name = "eigrestore",
+         .summary = "rebuilds the columns from KLT-compressed data",
+         .fields = {data("compressed data (from eigxform)", "resultxklt.txt"),
+                    input("matrix", "KLT matrix file (from eigxform)", "kltmatrix.txt")},
+         .results = {{"resultxback.txt", "resultxback.txt"}}});
+    table.push_back(
+        {.name = "Energy",
+         .summary = "energy of the singular values kept by a KLT dimension",
+         .fields = {input("singular", "singular values (from eigvalues)", "singular.txt"),
+                    whole("dimension", "dimension K kept", "2")},
+         .jobFileName = "temp1.txt",
+         .results = {{"result.txt", "resultenergy.txt"}}});
+    table.push_back(
+        {.name = "colbins",
+         .summary = "histogram of one column",
+         .fields = {data("file of rows of numbers"), whole("columns", "number of columns N", "7"),
+                    whole("column", "the column to count, 1 to N", "1"),
+                    whole("first-row", "first row counted", "1"),
+                    whole("last-row", "last row counted", "1000"),
+                    whole("bins", "number of bins", "20")},
+         .endValue = 0,
+         .results = {{"histogram.txt", "histogram.txt"}, {"colplot.txt", "colplot.txt"}}});
     table.push_back({.name = "count",
                      .summary = "counts the patterns of a file",
                      .fields = {data("pattern file"), inputsN(), outputsM()},
                      .layout = JobLayout::Lines,
                      .results = {{"result.txt", "resultcount.txt"}}});
-    table.push_back({.name = "dropfields",
-                     .summary = "writes a pattern file without the columns listed",
-                     .fields = {data("pattern file"),
-                                output("output", "file to write", "reduced.tra"),
-                                whole("columns", "number of columns of the data", "7"),
-                                whole("count", "how many columns to delete", "2"),
-                                text("delete", "the columns to delete, e.g. \"2 5\"", "2 5")},
-                     .layout = JobLayout::Lines,
-                     .results = {{"result.txt", "resultdelete.txt"}}});
     table.push_back(
-        {.name = "combine",
-         .summary = "puts chosen columns of two files side by side",
-         .fields = {input("file1", "first file", "examples/regression.tra"),
-                    whole("columns1", "numbers per pattern of the first file", "7"),
-                    whole("count1", "how many columns to take from it", "4"),
-                    text("take1", "which columns, e.g. \"1 2 3 4\"", "1 2 3 4"),
-                    input("file2", "second file", "examples/regression.tra"),
-                    whole("columns2", "numbers per pattern of the second file", "7"),
-                    whole("count2", "how many columns to take from it", "1"),
-                    text("take2", "which columns", "7"),
-                    output("output", "combined file to write", "combined.tra")},
-         .layout = JobLayout::Lines});
-    table.push_back({.name = "split",
-                     .summary = "divides a pattern file into training and testing files",
-                     .fields = {data("pattern file"),
-                                whole("columns", "numbers per pattern", "7"),
-                                output("training", "training file to write", "part.tra"),
-                                output("testing", "testing file to write", "part.tes"),
-                                {"ratio", FieldKind::Number,
-                                 "share of the patterns for training, above 0 and at most 1",
-                                 "0.7"}},
+        {.name = "dropfields",
+         .summary = "writes a pattern file without the columns listed",
+         .fields = {data("pattern file"), output("output", "file to write", "reduced.tra"),
+                    whole("columns", "number of columns of the data", "7"),
+                    whole("count", "how many columns to delete", "2"),
+                    text("delete", "the columns to delete, e.g. \"2 5\"", "2 5")},
+         .layout = JobLayout::Lines,
+         .results = {{"result.txt", "resultdelete.txt"}}});
+    table.push_back({.name = "combine",
+                     .summary = "puts chosen columns of two files side by side",
+                     .fields = {input("file1", "first file", "examples/regression.tra"),
+                                whole("columns1", "numbers per pattern of the first file", "7"),
+                                whole("count1", "how many columns to take from it", "4"),
+                                text("take1", "which columns, e.g. \"1 2 3 4\"", "1 2 3 4"),
+                                input("file2", "second file", "examples/regression.tra"),
+                                whole("columns2", "numbers per pattern of the second file", "7"),
+                                whole("count2", "how many columns to take from it", "1"),
+                                text("take2", "which columns", "7"),
+                                output("output", "combined file to write", "combined.tra")},
                      .layout = JobLayout::Lines});
+    table.push_back(
+        {.name = "split",
+         .summary = "divides a pattern file into training and testing files",
+         .fields = {data("pattern file"),
+                    whole("columns", "numbers per pattern", "7"),
+                    output("training", "training file to write", "part.tra"),
+                    output("testing", "testing file to write", "part.tes"),
+                    {"ratio", FieldKind::Number,
+                     "share of the patterns for training, above 0 and at most 1", "0.7"}},
+         .layout = JobLayout::Lines});
     table.push_back({.name = "colstats",
                      .summary = "mean, deviation, least and greatest value of every column",
                      .fields = {data("pattern file"), inputsN(), outputsM()},
                      .layout = JobLayout::Lines,
                      .results = {{"result.txt", "resultcolstats.txt"}}});
-    table.push_back({.name = "seriesfmt",
-                     .summary = "training data from a series: days used, then days forecast",
-                     .fields = {input("series", "file of the series, one value a line",
-                                      "examples/series.txt"),
-                                output("output", "training file to write", "series5.tra"),
-                                whole("used", "days used for forecasting (the inputs)", "5"),
-                                whole("forecast", "days forecast (the outputs)", "2")},
-                     .layout = JobLayout::Lines});
+    table.push_back(
+        {.name = "seriesfmt",
+         .summary = "training data from a series: days used, then days forecast",
+         .fields = {input("series", "file of the series, one value a line", "examples/series.txt"),
+                    output("output", "training file to write", "series5.tra"),
+                    whole("used", "days used for forecasting (the inputs)", "5"),
+                    whole("forecast", "days forecast (the outputs)", "2")},
+         .layout = JobLayout::Lines});
     return table;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 bool holdsBlank(std::string_view text) {
     for (char c : text)
@@ -391,14 +390,15 @@ Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
         }
     } else {
         std::string layout;
-        for (const FieldSpec& field : tool.fields) layout += (layout.empty() ? "" : ", ") + field.meaning;
+        for (const FieldSpec& field : tool.fields)
+            layout += (layout.empty() ? "" : ", ") + field.meaning;
         auto job = utilities::JobLines::fromText(text, "the job of " + tool.name,
                                                  tool.fields.size(), layout);
         if (!job) return Error{job.error()};
         for (size_t line = 1; line <= tool.fields.size(); ++line) {
             // A list of columns that runs on over the last lines is one value.
-            const bool runsOn = line == tool.fields.size() &&
-                                tool.fields.back().kind == FieldKind::Text;
+            const bool runsOn =
+                line == tool.fields.size() && tool.fields.back().kind == FieldKind::Text;
             items.push_back(runsOn ? job->textFrom(line) : job->text(line));
         }
     }
@@ -410,7 +410,8 @@ Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
             item = withoutQuotes(item);
         if (field.kind == FieldKind::InputFile) {
             // The tool reads the path as written; only checked here.
-            if (item.empty()) return Error{"The job gives no path for " + describe(tool, field) + "."};
+            if (item.empty())
+                return Error{"The job gives no path for " + describe(tool, field) + "."};
             values[field.option] = item;
             continue;
         }

@@ -25,10 +25,10 @@ enum class FieldKind {
 };
 
 struct FieldSpec {
-    std::string option;   // "hidden-units" for --hidden-units
+    std::string option;  // "hidden-units" for --hidden-units
     FieldKind kind;
-    std::string meaning;  // for --help
-    std::string example;  // a value for the example in --help
+    std::string meaning;                     // for --help
+    std::string example;                     // a value for the example in --help
     std::optional<std::string> preset = {};  // the value when the option is left out
 };
 

@@ -284,8 +284,8 @@ TEST_F(Command, CallsInParallelEqualTheSameCallsOneAfterAnother) {
 TEST_F(Command, BadOptionsGiveTheUsageAndStartNothing) {
     const std::string data = (kExamples / "regression.tra").string();
     auto train = [&](std::vector<std::string> extra) {
-        std::vector<std::string> arguments = {"mlptrain", "--data", data, "--inputs", "4",
-                                              "--outputs", "3"};
+        std::vector<std::string> arguments = {"mlptrain", "--data",    data, "--inputs",
+                                              "4",        "--outputs", "3"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return arguments;
     };
@@ -297,7 +297,8 @@ TEST_F(Command, BadOptionsGiveTheUsageAndStartNothing) {
         {train({"--hidden-units", "4", "--iterations", "5", "--hidden", "3"}), "--hidden"},
         {train({"--hidden-units", "4"}), "missing --iterations"},
         {train({"--hidden-units", "4", "--iterations"}), "--iterations needs a value"},
-        {train({"--hidden-units", "4", "--iterations", "5", "--inputs", "2"}), "--inputs is given twice"},
+        {train({"--hidden-units", "4", "--iterations", "5", "--inputs", "2"}),
+         "--inputs is given twice"},
         {train({"--hidden-units", "4.5", "--iterations", "5"}), "--hidden-units"},
         {train({"--hidden-units", "4", "--iterations", "5", "--quiet=yes"}), "--quiet"},
         {{"mlptrian", "--data", data}, "unknown tool \"mlptrian\""},
@@ -345,8 +346,10 @@ TEST_F(Command, AnExistingResultIsKeptWithoutOverwrite) {
     const fs::path out = root_ / "out";
     fs::create_directories(out);
     writeText(out / "resultcount.txt", "my own notes\n");
-    const std::vector<std::string> count = {"count", "--data", (kExamples / "regression.tra").string(),
-                                            "--inputs", "4", "--outputs", "3", "--out", out.string()};
+    const std::vector<std::string> count = {
+        "count",    "--data", (kExamples / "regression.tra").string(),
+        "--inputs", "4",      "--outputs",
+        "3",        "--out",  out.string()};
     Call kept = tarnova(count);
     EXPECT_EQ(kept.status, 3);
     EXPECT_NE(kept.errors.find("resultcount.txt"), std::string::npos) << kept.errors;
@@ -370,13 +373,15 @@ TEST_F(Command, AnExistingResultIsKeptWithoutOverwrite) {
 TEST_F(Command, LineJobsTakePathsWithBlanksAndReadyJobFilesRunAsWritten) {
     fs::create_directories(root_ / "my data");
     fs::copy_file(kExamples / "regression.tra", root_ / "my data" / "set one.tra");
-    Call call = tarnova({"count", "--data", "my data/set one.tra", "--inputs", "4", "--outputs", "3",
-                         "--out", "counted", "--quiet"});
+    Call call = tarnova({"count", "--data", "my data/set one.tra", "--inputs", "4", "--outputs",
+                         "3", "--out", "counted", "--quiet"});
     ASSERT_EQ(call.status, 0) << call.errors;
-    EXPECT_NE(readText(root_ / "counted" / "resultcount.txt").find((root_ / "my data" / "set one.tra").string()),
+    EXPECT_NE(readText(root_ / "counted" / "resultcount.txt")
+                  .find((root_ / "my data" / "set one.tra").string()),
               std::string::npos);
 
-    writeText(root_ / "job.txt", "\"" + (root_ / "my data" / "set one.tra").string() + "\"\r\n 4 \r\n 3 \r\n");
+    writeText(root_ / "job.txt",
+              "\"" + (root_ / "my data" / "set one.tra").string() + "\"\r\n 4 \r\n 3 \r\n");
     Call ready = tarnova({"count", "--job", "job.txt", "--out", "ready"});
     ASSERT_EQ(ready.status, 0) << ready.errors;
     EXPECT_EQ(readText(root_ / "ready" / "resultcount.txt"),
@@ -387,8 +392,8 @@ TEST_F(Command, LineJobsTakePathsWithBlanksAndReadyJobFilesRunAsWritten) {
 }
 
 TEST_F(Command, ARecordRerunsIdenticalAndTellsADifference) {
-    Call call = tarnova({"pwlfit", "--data", (kExamples / "regression.tra").string(), "--inputs", "4",
-                         "--outputs", "3", "--modules", "3", "--out", "pln"});
+    Call call = tarnova({"pwlfit", "--data", (kExamples / "regression.tra").string(), "--inputs",
+                         "4", "--outputs", "3", "--modules", "3", "--out", "pln"});
     ASSERT_EQ(call.status, 0) << call.errors;
     const fs::path recordFile = root_ / "pln" / "resultpln.run";
     auto record = readRunRecord(recordFile);
@@ -449,19 +454,19 @@ TEST_F(Command, AToolThatFailsOrDiesIsReported) {
     EXPECT_NE(broken.errors.find("broken.tra"), std::string::npos) << broken.errors;
 
     // A refusal through the flag file, told in the window program's words.
-    Call refused = tarnova({"mlptrain", "--data", (kExamples / "regression.tra").string(), "--inputs",
-                            "4", "--outputs", "3", "--hidden-units", "11", "--iterations", "5",
-                            "--out", "out"});
+    Call refused =
+        tarnova({"mlptrain", "--data", (kExamples / "regression.tra").string(), "--inputs", "4",
+                 "--outputs", "3", "--hidden-units", "11", "--iterations", "5", "--out", "out"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.errors.find("Number of Hidden units is Limited to 10"), std::string::npos)
         << refused.errors;
 
     // Killed while it trains.
     const fs::path capture = root_ / "killed";
-    pid_t pid = startTarnova({"mlptrain", "--data", (kExamples / "regression.tra").string(), "--inputs",
-                              "4", "--outputs", "3", "--hidden-units", "10", "--iterations",
-                              "100000", "--out", "out"},
-                             root_, capture);
+    pid_t pid = startTarnova(
+        {"mlptrain", "--data", (kExamples / "regression.tra").string(), "--inputs", "4",
+         "--outputs", "3", "--hidden-units", "10", "--iterations", "100000", "--out", "out"},
+        root_, capture);
     // A failed check below must not leave the long run behind.
     struct StopAtEnd {
         pid_t pid;
