@@ -93,17 +93,17 @@ std::vector<ToolSpec> buildTable() {
          .results = {{"result.wts", "resultmlptrain.wts"}, {"result.txt", "resultmlptrain.txt"}}});
     table.push_back({.name = "netscore",
                      .summary = "tests a trained MLP on a pattern file",
-                     .fields = testing(kMlpWeights, "resultmlptrain.wts"),
+                     .fields = testing(kMlpWeights, "results/resultmlptrain.wts"),
                      .results = {{"result.txt", "resultnetscore.txt"}}});
     table.push_back({.name = "netapply",
                      .summary = "applies a trained MLP to data, pattern by pattern",
-                     .fields = processing(kMlpWeights, "resultmlptrain.wts"),
+                     .fields = processing(kMlpWeights, "results/resultmlptrain.wts"),
                      .results = {{"result.txt", "resultnetapply.txt"}}});
     table.push_back(
         {.name = "netshrink",
          .summary = "prunes a trained MLP; predicts the error per number of hidden units",
          .fields = {data("the pattern file the network was trained on"),
-                    input("weights", kMlpWeights, "resultmlptrain.wts"),
+                    input("weights", kMlpWeights, "results/resultmlptrain.wts"),
                     whole("keep",
                           "hidden units the pruned network keeps; -1 keeps all and reports "
                           "the error for every number",
@@ -139,11 +139,11 @@ std::vector<ToolSpec> buildTable() {
                      .results = {{"resultinputrank.txt", "resultinputrank.txt"}}});
     table.push_back({.name = "pwlscore",
                      .summary = "tests a piecewise linear network on a pattern file",
-                     .fields = testing("PLN weights file (from pwlfit)", "3.wts"),
+                     .fields = testing("PLN weights file (from pwlfit)", "results/3.wts"),
                      .results = {{"result.txt", "testresult.txt"}}});
     table.push_back({.name = "pwlapply",
                      .summary = "applies a piecewise linear network to data",
-                     .fields = processing("PLN weights file (from pwlfit)", "3.wts"),
+                     .fields = processing("PLN weights file (from pwlfit)", "results/3.wts"),
                      .results = {{"result.txt", "processresult.txt"}}});
     table.push_back({.name = "polynet",
                      .summary = "trains a functional link network",
@@ -152,16 +152,16 @@ std::vector<ToolSpec> buildTable() {
                      .endValue = -3,
                      .results = {{"result.txt", "resultpolynettrain.txt"},
                                  {"weights1.wts", "polynettrainwts.wts"}}});
-    table.push_back(
-        {.name = "polyscore",
-         .summary = "tests a functional link network on a pattern file",
-         .fields = testing("functional link weights file (from polynet)", "polynettrainwts.wts"),
-         .results = {{"result.txt", "resultpolyscore.txt"}}});
-    table.push_back(
-        {.name = "polyapply",
-         .summary = "applies a functional link network to data",
-         .fields = processing("functional link weights file (from polynet)", "polynettrainwts.wts"),
-         .results = {{"result.txt", "resultpolyapply.txt"}}});
+    table.push_back({.name = "polyscore",
+                     .summary = "tests a functional link network on a pattern file",
+                     .fields = testing("functional link weights file (from polynet)",
+                                       "results/polynettrainwts.wts"),
+                     .results = {{"result.txt", "resultpolyscore.txt"}}});
+    table.push_back({.name = "polyapply",
+                     .summary = "applies a functional link network to data",
+                     .fields = processing("functional link weights file (from polynet)",
+                                          "results/polynettrainwts.wts"),
+                     .results = {{"result.txt", "resultpolyapply.txt"}}});
     table.push_back({.name = "mapgroup",
                      .summary = "self-organizing map clustering",
                      .fields = clustering(),
@@ -183,7 +183,7 @@ std::vector<ToolSpec> buildTable() {
                      .fields = {input("centers",
                                       "cluster-center file (from mapgroup or centroids); it "
                                       "names the data",
-                                      "somclust.wts")},
+                                      "results/somclust.wts")},
                      .results = {{"resultclass.txt", "resultclass.txt"}}});
     table.push_back(
         {.name = "eigvalues",
@@ -208,13 +208,13 @@ std::vector<ToolSpec> buildTable() {
     table.push_back(
         {.name = "eigrestore",
          .summary = "rebuilds the columns from KLT-compressed data",
-         .fields = {data("compressed data (from eigxform)", "resultxklt.txt"),
-                    input("matrix", "KLT matrix file (from eigxform)", "kltmatrix.txt")},
+         .fields = {data("compressed data (from eigxform)", "results/resultxklt.txt"),
+                    input("matrix", "KLT matrix file (from eigxform)", "results/kltmatrix.txt")},
          .results = {{"resultxback.txt", "resultxback.txt"}}});
     table.push_back(
         {.name = "Energy",
          .summary = "energy of the singular values kept by a KLT dimension",
-         .fields = {input("singular", "singular values (from eigvalues)", "singular.txt"),
+         .fields = {input("singular", "singular values (from eigvalues)", "results/singular.txt"),
                     whole("dimension", "dimension K kept", "2")},
          .jobFileName = "temp1.txt",
          .results = {{"result.txt", "resultenergy.txt"}}});
