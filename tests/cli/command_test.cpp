@@ -491,5 +491,26 @@ TEST_F(Command, AToolThatFailsOrDiesIsReported) {
     EXPECT_EQ(scratchFoldersLeft(), 0u);
 }
 
+TEST_F(Command, StoppingTheCommandStopsItsTool) {
+    const fs::path capture = root_ / "stopped";
+    pid_t pid = startTarnova({"mapgroup", "--data", (kExamples / "clusters.tra").string(),
+                              "--elements", "2", "--clustered", "2", "--clusters", "50",
+                              "--iterations", "1000000", "--out", "out"},
+                             root_, capture);
+    std::optional<pid_t> tool;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(tool = childNamed(pid, "mapgroup")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(tool) << "mapgroup never started";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);
+    Call stopped = finishCall(pid, capture);
+    EXPECT_EQ(stopped.status, 128 + SIGTERM) << stopped.errors;
+    // The tool is gone (not even a zombie: the command reaped it).
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(*tool)));
+    EXPECT_FALSE(fs::exists(root_ / "out" / "resultsom.txt"));
+    EXPECT_EQ(scratchFoldersLeft(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnova::testing
