@@ -372,8 +372,8 @@ int runToolCommand(const ToolSpec& tool, const std::vector<std::string>& argumen
         bool ok = false;
         job = readWholeFile(*settings.jobFile, ok);
         if (!ok) return usageError("cannot read the job file " + *settings.jobFile, usage);
-        auto read = fieldsOfJob(tool, job);
-        if (!read) return usageError(*settings.jobFile + ": " + read.error(), usage);
+        auto read = fieldsOfJob(tool, job, *settings.jobFile);
+        if (!read) return usageError(read.error(), usage);
         values = *read;
     } else {
         auto complete = completeFields(tool, *given);
@@ -406,8 +406,8 @@ int rerunCommand(const std::vector<std::string>& arguments) {
     const ToolSpec* tool = findTool(record->tool);
     if (!tool)
         return failure(kUsage, "the run record names an unknown tool \"" + record->tool + "\"");
-    auto values = fieldsOfJob(*tool, record->jobText);
-    if (!values) return failure(kUsage, recordFile + ": " + values.error());
+    auto values = fieldsOfJob(*tool, record->jobText, "recorded in " + recordFile);
+    if (!values) return failure(kUsage, values.error());
     return runAndKeep(*tool, *values, record->jobText, record->jobFileName, settings, &*record);
 }
 

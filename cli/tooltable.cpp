@@ -378,11 +378,12 @@ std::string jobText(const ToolSpec& tool, const FieldValues& values) {
     return text;
 }
 
-Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
+Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text,
+                                  const std::string& name) {
     // Read with the readers the tools use, so a job means here what it means to them.
     std::vector<std::string> items;
     if (tool.layout == JobLayout::Words) {
-        JobFile job = JobFile::fromText(text, "the job of " + tool.name);
+        JobFile job = JobFile::fromText(text, name);
         for (const FieldSpec& field : tool.fields) {
             auto word = job.text("--" + field.option + " (" + field.meaning + ")");
             if (!word) return Error{word.error()};
@@ -392,8 +393,7 @@ Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
         std::string layout;
         for (const FieldSpec& field : tool.fields)
             layout += (layout.empty() ? "" : ", ") + field.meaning;
-        auto job = utilities::JobLines::fromText(text, "the job of " + tool.name,
-                                                 tool.fields.size(), layout);
+        auto job = utilities::JobLines::fromText(text, name, tool.fields.size(), layout);
         if (!job) return Error{job.error()};
         for (size_t line = 1; line <= tool.fields.size(); ++line) {
             // A list of columns that runs on over the last lines is one value.
@@ -411,12 +411,13 @@ Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text) {
         if (field.kind == FieldKind::InputFile) {
             // The tool reads the path as written; only checked here.
             if (item.empty())
-                return Error{"The job gives no path for " + describe(tool, field) + "."};
+                return Error{"The job file " + name + " gives no path for " +
+                             describe(tool, field) + "."};
             values[field.option] = item;
             continue;
         }
         auto checked = checkedValue(tool, field, item);
-        if (!checked) return Error{"In the job: " + checked.error()};
+        if (!checked) return Error{"In the job file " + name + ": " + checked.error()};
         values[field.option] = *checked;
     }
     return values;

@@ -88,8 +88,10 @@ const ToolSpec* findTool(std::string_view name);
 std::string jobText(const ToolSpec& tool, const FieldValues& values);
 
 // The field values of a ready job file (--job, a run record), read the way the tool
-// reads its job. Fails when a field is missing or not a number, naming it.
-Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text);
+// reads its job; `name` stands for the file in messages. Fails when a field is
+// missing or not a number, naming it.
+Expected<FieldValues> fieldsOfJob(const ToolSpec& tool, std::string_view text,
+                                  const std::string& name);
 
 // The value a field of this kind may take, or why not. `value` is the text as given;
 // input files come back absolute.
