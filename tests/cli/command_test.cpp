@@ -444,6 +444,15 @@ std::optional<pid_t> childNamed(pid_t parent, const std::string& name) {
     return std::nullopt;
 }
 
+// The child once it has started (at most half a minute).
+std::optional<pid_t> awaitChild(pid_t parent, const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::optional<pid_t> child;
+    while (!(child = childNamed(parent, name)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return child;
+}
+
 TEST_F(Command, AToolThatFailsOrDiesIsReported) {
     // Its own message, naming the file and the line.
     writeText(root_ / "broken.tra", "1 2 3 4 5 6 7\n1 2 x 4 5 6 7\n");
@@ -477,10 +486,7 @@ TEST_F(Command, AToolThatFailsOrDiesIsReported) {
             }
         }
     } stopAtEnd{pid};
-    std::optional<pid_t> tool;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(tool = childNamed(pid, "mlptrain")) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::optional<pid_t> tool = awaitChild(pid, "mlptrain");
     ASSERT_TRUE(tool) << "mlptrain never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(*tool, SIGKILL);
@@ -497,10 +503,7 @@ TEST_F(Command, StoppingTheCommandStopsItsTool) {
                               "--elements", "2", "--clustered", "2", "--clusters", "50",
                               "--iterations", "1000000", "--out", "out"},
                              root_, capture);
-    std::optional<pid_t> tool;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(tool = childNamed(pid, "mapgroup")) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::optional<pid_t> tool = awaitChild(pid, "mapgroup");
     ASSERT_TRUE(tool) << "mapgroup never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(pid, SIGTERM);
