@@ -33,7 +33,7 @@ ClassifyDialog::ClassifyDialog(Main& main)
 }
 
 void ClassifyDialog::start() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\nearcenter.exe";
     plan.deleteJobFile = true;
     plan.check = [this] {

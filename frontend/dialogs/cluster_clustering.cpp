@@ -26,7 +26,7 @@ ClusteringDialog::ClusteringDialog(Main& main, const QString& formName, const QS
     });
 }
 
-void ClusteringDialog::startWithPlot(ToolRunSpec plan) {
+void ClusteringDialog::startWithPlot(RunPlan plan) {
     plan.wait = WaitKind::External;
     plan.atEnd.report = plotLayout_.report;
     plan.atEnd.reportFromWorkingDirectory = true;
@@ -89,7 +89,7 @@ void SomDialog::clear() {
 }
 
 void SomDialog::start() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\mapgroup.exe";
     plan.check = [this] {
         bool empty = file_->text().trimmed().isEmpty();
@@ -137,7 +137,7 @@ KmeansDialog::KmeansDialog(Main& main)
 }
 
 void KmeansDialog::start() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\centroids.exe";
     plan.check = [this] {
         if (file_->text().trimmed().isEmpty())

@@ -26,7 +26,7 @@ class ClusteringDialog : public ToolDialog {
                      const plots::LivePlotLayout& plotLayout);
 
     // Starts the tool and, once it runs, a new live plot in place of the old one.
-    void startWithPlot(ToolRunSpec plan);
+    void startWithPlot(RunPlan plan);
 
     QLineEdit* file_ = nullptr;
     QComboBox* lists_[4] = {};

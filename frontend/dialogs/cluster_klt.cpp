@@ -153,7 +153,7 @@ int ForwardTransformDialog::number(int index) const {
 }
 
 void ForwardTransformDialog::ok() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\eigvalues.exe";
     plan.deleteJobFile = true;
     plan.check = [this] {
@@ -263,7 +263,7 @@ void KltResultWindow::chooseDimension() {
         inform(this, "Please select the Dimension.", "Alert!");
         return;
     }
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\Energy.exe";
     plan.jobFileName = "temp1.txt";
     plan.job = JobText().path(toText(scratchPath("singular.txt"))).integer(chosen->text().toInt());
@@ -297,8 +297,8 @@ void KltResultWindow::showEnergy() {
                           "% of the energy will be conserved.");
 }
 
-ToolRunSpec KltResultWindow::projectionFromMatrixFile(int dimension, QString& problem) const {
-    ToolRunSpec plan;
+RunPlan KltResultWindow::projectionFromMatrixFile(int dimension, QString& problem) const {
+    RunPlan plan;
     plan.program = "\\eigproject.exe";
     plan.deleteJobFile = true;
     // eigproject computes the transform from the data itself: the data file and its
@@ -329,7 +329,7 @@ void KltResultWindow::startTransform() {
         return;
     }
     const int dimension = chosen->text().toInt();
-    ToolRunSpec plan;
+    RunPlan plan;
     if (forward_) {
         plan.program = "\\eigxform.exe";
         plan.deleteJobFile = true;
@@ -455,7 +455,7 @@ void InverseTransformWindow::ok() {
 }
 
 void InverseTransformWindow::inverse() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\eigrestore.exe";
     plan.deleteJobFile = true;
     plan.job = JobText().path(data_->text()).path(matrix_->text());

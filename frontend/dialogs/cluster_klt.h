@@ -97,7 +97,7 @@ class KltResultWindow : public ToolDialog {
     void runDone(RunOutcome outcome, int value);
     void showEnergy();
     void setWorking(bool working);
-    ToolRunSpec projectionFromMatrixFile(int dimension, QString& problem) const;
+    RunPlan projectionFromMatrixFile(int dimension, QString& problem) const;
 
     QPointer<ForwardTransformDialog> forward_;
     QString matrixFile_;

@@ -64,7 +64,7 @@ QString MlpPruningDialog::check() const {
 void MlpPruningDialog::startPruning() {
     const QString dataPath = trainingData();
     const QString weights = weights_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\netshrink.exe";
     plan.deleteJobFile = true;
     plan.check = [this] { return check(); };
@@ -136,7 +136,7 @@ void SaveWeightsDialog::showEvent(QShowEvent* event) {
 void SaveWeightsDialog::save() {
     const QString units = units_->currentText().trimmed();
     const QString n = QString::number(mlp::listNumber(units_).value_or(0));
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\netshrink.exe";
     plan.check = [this] {
         return mlp::wholeNumberProblem(units_, "The number of hidden units", 0);

@@ -48,7 +48,7 @@ QString MlpSizingDialog::check() const {
 
 void MlpSizingDialog::startSizing() {
     const QString dataPath = chosenWithBrowse(data_).trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\netwidth.exe";
     plan.deleteJobFile = true;
     plan.check = [this] { return check(); };

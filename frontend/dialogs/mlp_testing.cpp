@@ -43,7 +43,7 @@ QString MlpTestingDialog::check() const {
 
 void MlpTestingDialog::startTesting() {
     const QString dataPath = data_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\netscore.exe";
     plan.deleteJobFile = true;
     plan.check = [this] { return check(); };
@@ -101,7 +101,7 @@ QString MlpProcessingDialog::check() const {
 
 void MlpProcessingDialog::startProcessing() {
     const QString dataPath = data_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\netapply.exe";
     plan.deleteJobFile = true;
     plan.check = [this] { return check(); };

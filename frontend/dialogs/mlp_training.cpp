@@ -66,7 +66,7 @@ QString MlpTrainingDialog::check() const {
 void MlpTrainingDialog::startTraining() {
     const QString dataPath = chosenWithBrowse(data_).trimmed();
     const int iterations = mlp::listNumber(iterations_).value_or(0);
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\mlptrain.exe";
     plan.check = [this] { return check(); };
     plan.job = JobText()

@@ -50,7 +50,7 @@ void FeatureSelectionDialog::closeDialog() {
 }
 
 void FeatureSelectionDialog::start() {
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\inputrank.exe";
     plan.check = [this] {
         if (inputFile->text().trimmed().isEmpty() || inputs->currentText().trimmed().isEmpty() ||

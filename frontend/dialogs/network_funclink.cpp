@@ -41,7 +41,7 @@ FuncLinkTrainingDialog::FuncLinkTrainingDialog(Main& main)
 void FuncLinkTrainingDialog::start() {
     const QString path = chosenWithBrowse(trainingFile);
     const QComboBox* lists[] = {inputs, outputs, degree};
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\polynet.exe";
     plan.deleteJobFile = true;
     plan.check = [path, lists] {
@@ -100,7 +100,7 @@ void FuncLinkTestingDialog::start() {
     // The paths go into the job as typed, blanks around them included.
     const QString input = inputFile->text();
     const QString weights = weightsFile->text();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\polyscore.exe";
     plan.deleteJobFile = true;
     plan.check = [input, weights] {
@@ -152,7 +152,7 @@ void FuncLinkProcessingDialog::start() {
     const QString dataPath = dataFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
     const QString desired = desiredOutputs->currentText();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\polyapply.exe";
     plan.deleteJobFile = true;
     plan.check = [dataPath, weights, desired] {

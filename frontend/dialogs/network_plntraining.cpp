@@ -105,7 +105,7 @@ void PlnTrainingDialog::start() {
         .integer(clusters)
         .integer(1);
 
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\pwlfit.exe";
     previousWeightsList_.reset();
     plan.check = [this, job] {

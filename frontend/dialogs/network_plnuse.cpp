@@ -36,7 +36,7 @@ PlnTestingDialog::PlnTestingDialog(Main& main)
 void PlnTestingDialog::start() {
     const QString input = inputFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\pwlscore.exe";
     plan.deleteJobFile = true;
     plan.check = [input, weights] {
@@ -90,7 +90,7 @@ void PlnProcessingDialog::start() {
     const QString input = inputFile->text().trimmed();
     const QString weights = weightsFile->text().trimmed();
     const QString desired = desiredOutputs->currentText();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\pwlapply.exe";
     plan.deleteJobFile = true;
     plan.check = [input, weights, desired] {

@@ -44,7 +44,7 @@ ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
 void ColumnStatisticsDialog::start() {
     // The tool gets the file chosen with "Browse", never a path typed into the box.
     const QString chosen = chosenWithBrowse(input_);
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\colstats.exe";
     plan.deleteJobFile = true;
     plan.check = [this, chosen] {

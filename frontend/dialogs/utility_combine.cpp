@@ -79,7 +79,7 @@ void CombineDialog::start() {
     const QString name1 = file1_.name->text().trimmed();
     const QString name2 = file2_.name->text().trimmed();
     const QString combined = combined_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\combine.exe";
     plan.deleteJobFile = true;
     plan.check = [this, name1, name2, combined] {

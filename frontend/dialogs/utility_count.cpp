@@ -45,7 +45,7 @@ CountDialog::CountDialog(Main& main)
 
 void CountDialog::start() {
     const QString dataFile = input_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\count.exe";
     plan.deleteJobFile = true;
     plan.check = [this, dataFile] {

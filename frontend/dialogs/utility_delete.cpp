@@ -55,7 +55,7 @@ void DeleteColumnsDialog::start() {
     const QString dataFile = input_->text().trimmed();
     const QString output = output_->text().trimmed();
     const QString columnList = list_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\dropfields.exe";
     plan.deleteJobFile = true;
     plan.check = [this, dataFile, output, columnList] {

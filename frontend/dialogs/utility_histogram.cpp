@@ -124,7 +124,7 @@ void HistogramWindow::ok() {
         }
     }
     clearDrawing();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\colbins.exe";
     // Every line goes to the tool as the user left it; an empty bin count too.
     plan.job = JobText()

@@ -57,7 +57,7 @@ SerialDataDialog::SerialDataDialog(Main& main)
 void SerialDataDialog::start() {
     const QString series = series_->text().trimmed();
     const QString storage = storage_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\seriesfmt.exe";
     plan.deleteJobFile = true;
     plan.check = [this, series, storage] {

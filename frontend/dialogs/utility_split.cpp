@@ -82,7 +82,7 @@ void SplitDialog::start() {
     const QString dataFile = input_->text().trimmed();
     const QString training = training_->text().trimmed();
     const QString testing = testing_->text().trimmed();
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "\\split.exe";
     plan.deleteJobFile = true;
     plan.check = [this, dataFile, training, testing] {

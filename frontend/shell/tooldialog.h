@@ -1,4 +1,4 @@
-// The base of every tool dialog: its run (toolrun.h), the controls a run disables,
+// The base of every tool dialog: its run (launch.h), the controls a run disables,
 // and the buttons every dialog has in common ("Help", "Browse", "Cancel"/"Close").
 //
 //     class NetscoreDialog : public ToolDialog {
@@ -20,7 +20,7 @@
 #include <QDialog>
 #include <QMap>
 
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,7 +38,7 @@ class ToolDialog : public QDialog {
     ToolRun& run() { return run_; }
 
     // Starts a run with this dialog's controls (see ToolRun::start).
-    bool startRun(ToolRunSpec plan);
+    bool startRun(RunPlan plan);
 
     // The path last chosen with the "Browse" button of `box` (empty when none): some
     // dialogs accept only a file chosen this way.

@@ -19,7 +19,7 @@
 #include "frontend/plots/clusterplotwindow.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

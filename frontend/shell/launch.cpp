@@ -1,4 +1,4 @@
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include "frontend/shell/edition.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
+#include "frontend/shell/sizinggraph.h"
 
 namespace tarnova {
 
@@ -118,12 +119,12 @@ qint64 ToolRun::processId() const { return process_ ? process_->processId() : 0;
 bool ToolRun::blocksOtherRuns() const {
     // A live plot concludes its own wait; should it never do so, its ended tool
     // must not keep every other run from starting.
-    return waiting_ && (spec_.wait != WaitKind::External || toolIsRunning());
+    return waiting_ && (plan_.wait != WaitKind::External || toolIsRunning());
 }
 
-bool ToolRun::start(const ToolRunSpec& plan) {
+bool ToolRun::start(const RunPlan& plan) {
     if (activeRun && activeRun->blocksOtherRuns()) {
-        inform(dialog_, "Another tool (" + programName(activeRun->spec_.program) +
+        inform(dialog_, "Another tool (" + programName(activeRun->plan_.program) +
                             ") is still running. Please wait until it has finished before you "
                             "start another one: all tools share the same scratch files.");
         emit done(RunOutcome::Busy, 0);
@@ -131,8 +132,8 @@ bool ToolRun::start(const ToolRunSpec& plan) {
     }
     if (!prepare(plan)) return false;
 
-    if (spec_.hideMainButtons) main_.prepareForRun(spec_.hideResultsPane);
-    if (spec_.hourglass) main_.setBusyPointer(true);
+    if (plan_.hideMainButtons) main_.prepareForRun(plan_.hideResultsPane);
+    if (plan_.hourglass) main_.setBusyPointer(true);
     setState(DialogState::Running);
 
     if (!launch()) {
@@ -146,11 +147,11 @@ bool ToolRun::start(const ToolRunSpec& plan) {
     return true;
 }
 
-bool ToolRun::prepare(const ToolRunSpec& plan) {
-    spec_ = plan;
+bool ToolRun::prepare(const RunPlan& plan) {
+    plan_ = plan;
     std::vector<int> refusalValues;
-    for (const Refusal& r : spec_.refusals) refusalValues.push_back(r.value);
-    watch_ = FlagWatch(spec_.end, refusalValues);
+    for (const Refusal& r : plan_.refusals) refusalValues.push_back(r.value);
+    watch_ = FlagWatch(plan_.end, refusalValues);
 
     auto invalid = [this](const QString& message) {
         inform(dialog_, message);
@@ -158,20 +159,20 @@ bool ToolRun::prepare(const ToolRunSpec& plan) {
         return false;
     };
     if (auto missing = missingScratchDirectory()) return invalid(QString::fromStdString(*missing));
-    if (spec_.deleteFlagFirst) removeFile(flagFilePath());
-    if (spec_.deleteJobFile) removeFile(scratchPath(spec_.jobFileName.toStdString()));
-    if (spec_.check) {
-        if (QString message = spec_.check(); !message.isEmpty()) return invalid(message);
+    if (plan_.deleteFlagFirst) removeFile(flagFilePath());
+    if (plan_.deleteJobFile) removeFile(scratchPath(plan_.jobFileName.toStdString()));
+    if (plan_.check) {
+        if (QString message = plan_.check(); !message.isEmpty()) return invalid(message);
     }
-    if (spec_.job) {
-        if (auto refusal = spec_.job->refusal()) return invalid(*refusal);
-        if (auto written = spec_.job->writeTo(scratchPath(spec_.jobFileName.toStdString()));
+    if (plan_.job) {
+        if (auto refusal = plan_.job->refusal()) return invalid(*refusal);
+        if (auto written = plan_.job->writeTo(scratchPath(plan_.jobFileName.toStdString()));
             !written)
             return invalid(QString::fromStdString(written.error()));
     }
-    if (spec_.initialFlag && !writeFlagText(spec_.initialFlag->toStdString()))
+    if (plan_.initialFlag && !writeFlagText(plan_.initialFlag->toStdString()))
         return invalid("Cannot write the flag file " + toText(flagFilePath()) + ".");
-    if (!spec_.confirmation.isEmpty() && !confirmStart(dialog_, spec_.confirmation)) {
+    if (!plan_.confirmation.isEmpty() && !confirmStart(dialog_, plan_.confirmation)) {
         emit done(RunOutcome::Declined, 0);
         return false;
     }
@@ -179,7 +180,7 @@ bool ToolRun::prepare(const ToolRunSpec& plan) {
 }
 
 bool ToolRun::launch() {
-    const fs::path program = programFile(spec_.program);
+    const fs::path program = programFile(plan_.program);
     const QFileInfo info(toText(program));
     releaseProcess();
     bool started = false;
@@ -190,14 +191,14 @@ bool ToolRun::launch() {
         process_->setStandardOutputFile(toText(scratchPath(kOutputLog)));
         process_->setStandardErrorFile(toText(scratchPath(kErrorLog)));
         connect(process_, &QProcess::finished, this, [this] {
-            if (waiting_ && spec_.wait != WaitKind::External)
+            if (waiting_ && plan_.wait != WaitKind::External)
                 QTimer::singleShot(0, this, &ToolRun::poll);
         });
         process_->start(toText(program), QStringList());
         started = process_->waitForStarted();
     }
     if (!started) {
-        inform(dialog_, edition().cannotStart(programName(spec_.program)));
+        inform(dialog_, edition().cannotStart(programName(plan_.program)));
         return false;
     }
     activeRun = this;
@@ -210,18 +211,18 @@ bool ToolRun::launch() {
 void ToolRun::beginWait() {
     waiting_ = true;
     firstTick_ = true;
-    switch (spec_.wait) {
+    switch (plan_.wait) {
         case WaitKind::Blocking:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             overrideCursor_ = true;
-            timer_->start(spec_.intervalMs);
+            timer_->start(plan_.intervalMs);
             break;
         case WaitKind::Responsive:
         case WaitKind::PerTick:
-            timer_->start(spec_.intervalMs);
+            timer_->start(plan_.intervalMs);
             break;
         case WaitKind::ProgressWindow:
-            progress_ = new ProgressWindow(spec_.progress, spec_.progressMaximum, dialog_);
+            progress_ = new ProgressWindow(plan_.progress, plan_.progressMaximum, dialog_);
             progress_->setAttribute(Qt::WA_DeleteOnClose);
             progress_->open();
             timer_->start(kProgressTickMs);
@@ -242,8 +243,8 @@ void ToolRun::poll() {
         // After the first tick, blocking and responsive waits and the countdown
         // windows keep reading within the tick; the others read once per tick.
         const bool keepsReading =
-            spec_.wait == WaitKind::Blocking || spec_.wait == WaitKind::Responsive ||
-            (spec_.wait == WaitKind::ProgressWindow && spec_.progress != ProgressKind::Iterations);
+            plan_.wait == WaitKind::Blocking || plan_.wait == WaitKind::Responsive ||
+            (plan_.wait == WaitKind::ProgressWindow && plan_.progress != ProgressKind::Iterations);
         if (keepsReading) timer_->setInterval(kLoopReadMs);
     }
     if (step.outcome == FlagWatch::Outcome::Progress) {
@@ -289,7 +290,7 @@ void ToolRun::endWait() {
 
 void ToolRun::finishRun(int value) {
     endWait();
-    const EndOfRun& end = spec_.atEnd;
+    const EndOfRun& end = plan_.atEnd;
     if (progress_) {
         progress_->showComplete();
         progress_->finish();
@@ -307,12 +308,8 @@ void ToolRun::finishRun(int value) {
     }
     if (end.deleteFlag) removeFile(flagFilePath());
     if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
-    // "Show Graph" plots the series of the last run that enabled it: the
-    // hidden-units plot after size prediction, the MSE plot after any other.
-    if (end.markSizingGraph)
-        writeFlagTextTo(scratchPath("flagmlpsize.txt"), "1");
-    else if (end.graph == GraphButton::ShownEnabled)
-        writeFlagTextTo(scratchPath("flagmlpsize.txt"), "0");
+    if (end.markSizingGraph || end.graph == GraphButton::ShownEnabled)
+        SizingGraphFlag::recordRun(end.markSizingGraph);
     std::vector<ResultCopy> copies;
     if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
     copies.insert(copies.end(), end.copies.begin(), end.copies.end());
@@ -326,7 +323,7 @@ void ToolRun::finishRun(int value) {
 void ToolRun::refuse(int value) {
     endWait();
     if (progress_) progress_->finish();
-    for (const Refusal& r : spec_.refusals)
+    for (const Refusal& r : plan_.refusals)
         if (r.value == value) inform(dialog_, r.message);
     main_.showAfterRun(true, GraphButton::Unchanged);
     setState(DialogState::Finished);
@@ -338,7 +335,7 @@ void ToolRun::reportStopped() {
     if (progress_) progress_->finish();
     if (!stoppedOnPurpose_) {
         QString errors = toolErrors();
-        inform(dialog_, programName(spec_.program) + " stopped without finishing (" +
+        inform(dialog_, programName(plan_.program) + " stopped without finishing (" +
                             describeExit() + "); its results are incomplete.\n\n" +
                             (errors.isEmpty() ? QString("It wrote no error output.")
                                               : "Its error output:\n" + errors));
@@ -353,7 +350,7 @@ void ToolRun::stopTool() {
     stoppedOnPurpose_ = true;
     process_->kill();
     process_->waitForFinished(2000);
-    if (waiting_ && spec_.wait != WaitKind::External) poll();
+    if (waiting_ && plan_.wait != WaitKind::External) poll();
 }
 
 QString ToolRun::describeExit() const {
@@ -368,11 +365,11 @@ QString ToolRun::toolErrors() const {
 }
 
 void ToolRun::setState(DialogState state) {
-    if (spec_.controls) spec_.controls->setState(state);
+    if (plan_.controls) plan_.controls->setState(state);
 }
 
 void ToolRun::restoreState() {
-    if (spec_.controls) spec_.controls->restoreStateBeforeRun();
+    if (plan_.controls) plan_.controls->restoreStateBeforeRun();
 }
 
 }  // namespace tarnova

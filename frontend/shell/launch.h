@@ -1,6 +1,6 @@
 // Running a tool from a dialog: the one launch-and-wait machinery of the front end.
 //
-// A dialog describes its run in a ToolRunSpec and hands it to its ToolRun; the
+// A dialog describes its run in a RunPlan and hands it to its ToolRun; the
 // machinery then does, in this order:
 //
 //   1. refuse to start while another run is going on (one job at a time: every tool
@@ -33,7 +33,7 @@
 //
 // Example, the MLP fast testing dialog:
 //
-//     ToolRunSpec plan;
+//     RunPlan plan;
 //     plan.program = "netscore";
 //     plan.deleteJobFile = true;
 //     plan.check = [this] {
@@ -117,9 +117,9 @@ struct EndOfRun {
     bool reportFromWorkingDirectory = false;
     // 5. the flag file deleted.
     bool deleteFlag = false;
-    //    the MSE plot's captions (PLN training, pruning), and "1" in the sizing-graph
-    //    flag flagmlpsize.txt (size prediction; any other run that enables "Show
-    //    Graph" writes "0" there, so the plot always matches the last run).
+    //    the MSE plot's captions (PLN training, pruning), and the sizing-graph flag
+    //    (SizingGraphFlag) for a run that enables "Show Graph": set for size
+    //    prediction, cleared for any other, so the plot always matches the last run.
     std::optional<MsePlotCaptions> plotCaptions;
     bool markSizingGraph = false;
     // 6. results copied into the working directory (wkdir.txt read afresh); the files
@@ -159,7 +159,7 @@ class DialogControls {
     DialogState stateBeforeRun_ = DialogState::Ready;
 };
 
-struct ToolRunSpec {
+struct RunPlan {
     QString program;  // "mlptrain" (or "\mlptrain.exe")
     bool deleteFlagFirst = true;
     bool deleteJobFile = false;
@@ -200,7 +200,7 @@ class ToolRun : public QObject {
     ~ToolRun() override;
 
     // Steps 1 to 10 above; true when the tool was started and the wait began.
-    bool start(const ToolRunSpec& plan);
+    bool start(const RunPlan& plan);
 
     bool isWaiting() const { return waiting_; }
     bool toolIsRunning() const;
@@ -225,7 +225,7 @@ class ToolRun : public QObject {
     void done(tarnova::RunOutcome outcome, int value);
 
   private:
-    bool prepare(const ToolRunSpec& plan);
+    bool prepare(const RunPlan& plan);
     bool launch();
     void beginWait();
     void poll();
@@ -242,7 +242,7 @@ class ToolRun : public QObject {
 
     Main& main_;
     QPointer<QWidget> dialog_;
-    ToolRunSpec spec_;
+    RunPlan plan_;
     FlagWatch watch_;
     QProcess* process_ = nullptr;
     QTimer* timer_ = nullptr;
