@@ -1,0 +1,94 @@
+#include "frontend/dialogs/mlp/testing.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frontend/dialogs/form.h"
+
+namespace tarnova {
+
+// --- fast testing ---
+
+MlpTestingDialog::MlpTestingDialog(Main& main)
+    : ToolDialog(main, "FormFornetscore", "MLP Testing Program") {
+    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField weights = form::pathField(*this, form::kWeightsFilter);
+    data_ = dataField.box;
+    data_->setObjectName("TestingFile");
+    weights_ = weights.box;
+    weights_->setObjectName("WeightsFile");
+    QPushButton* help = helpButton("\\MULTILAYER_TEST.TXT");
+    QPushButton* start = button("Start");
+    start->setObjectName("Start");
+    QPushButton* cancel = cancelButton();
+
+    auto* grid = new QGridLayout;
+    form::addRow(grid, 0, "Testing File", dataField);
+    form::addRow(grid, 1, "Weights File", weights);
+    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
+                                 form::Frame::Panel, 12);
+
+    controls().addInputs({frame});
+    controls().setCancelButton(cancel);
+    connect(start, &QPushButton::clicked, this, &MlpTestingDialog::startTesting);
+}
+
+void MlpTestingDialog::startTesting() {
+    const QString dataPath = data_->text().trimmed();
+    RunPlan plan = form::testingRun("\\netscore.exe", 500, form::kTestingDataStatus, dataPath,
+                                    "\\resultnetscore.txt");
+    plan.check = [this] { return form::testingProblem(data_->text(), weights_->text()); };
+    plan.job = JobText().path(dataPath).path(weights_->text().trimmed());
+    plan.confirmation = "Are you sure you want to start ?";
+    startRun(plan);
+}
+
+// --- processing ---
+
+MlpProcessingDialog::MlpProcessingDialog(Main& main)
+    : ToolDialog(main, "FormFornetapply", "Process data using trained MLP") {
+    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField weights = form::pathField(*this, form::kProcessingWeightsFilter);
+    data_ = dataField.box;
+    data_->setObjectName("InputFile");
+    weights_ = weights.box;
+    weights_->setObjectName("WeightsFile");
+    desired_ = form::yesNoList(form::Typing::AlsoTyped);
+    desired_->setObjectName("DesiredOutputs");
+    QPushButton* help = helpButton("\\MULTILAYER_PROCESS_HELP.TXT");
+    QPushButton* start = button("Start");
+    start->setObjectName("Start");
+    QPushButton* cancel = cancelButton();
+
+    auto* grid = new QGridLayout;
+    form::addRow(grid, 0, "Input File", dataField);
+    form::addRow(grid, 1, "Weights File", weights);
+    form::addRow(grid, 2, "Does this data have desired outputs?", desired_, nullptr,
+                 form::Place::Left);
+    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
+                                 form::Frame::Panel, 12);
+
+    controls().addInputs({frame});
+    controls().setCancelButton(cancel);
+    connect(start, &QPushButton::clicked, this, &MlpProcessingDialog::startProcessing);
+}
+
+void MlpProcessingDialog::startProcessing() {
+    const QString dataPath = data_->text().trimmed();
+    RunPlan plan = form::testingRun("\\netapply.exe", 100, form::kDataStatus, dataPath,
+                                    "\\resultnetapply.txt");
+    plan.check = [this] {
+        return form::testingProblem(data_->text(), weights_->text(), desired_->currentText());
+    };
+    plan.job = JobText()
+                   .path(dataPath)
+                   .path(weights_->text().trimmed())
+                   .integer(form::yesAsOne(desired_->currentText()));
+    plan.initialFlag = "0";
+    plan.confirmation = form::kAskProcessing;
+    startRun(plan);
+}
+
+}  // namespace tarnova
