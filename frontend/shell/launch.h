@@ -52,6 +52,10 @@
 //     plan.atEnd.report = "result.txt";
 //     plan.atEnd.copies = {{"result.txt", "\\resultnetscore.txt"}};
 //     run_.start(plan);      // run_ is the dialog's ToolRun, controls_ its DialogControls
+//
+// The dialogs start from the plans of the shapes that recur (a utility that loads its
+// report, a training run with a progress window, a testing run with a blocking wait)
+// in the form kit, frontend/dialogs/form.h.
 #pragma once
 
 #include <QObject>
