@@ -9,30 +9,42 @@
 
 namespace tarnova {
 
-// --- fast testing ---
-
-MlpTestingDialog::MlpTestingDialog(Main& main)
-    : ToolDialog(main, "FormFornetscore", "MLP Testing Program") {
+MlpUseDialog::MlpUseDialog(Main& main, const QString& formName, const QString& caption,
+                           const Texts& texts)
+    : ToolDialog(main, formName, caption) {
     const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
-    const form::PathField weights = form::pathField(*this, form::kWeightsFilter);
+    const form::PathField weights = form::pathField(*this, texts.weightsFilter);
     data_ = dataField.box;
-    data_->setObjectName("TestingFile");
+    data_->setObjectName(texts.dataName);
     weights_ = weights.box;
     weights_->setObjectName("WeightsFile");
-    QPushButton* help = helpButton("\\MULTILAYER_TEST.TXT");
-    QPushButton* start = button("Start");
-    start->setObjectName("Start");
+    QPushButton* help = helpButton(texts.help);
+    start_ = button("Start");
+    start_->setObjectName("Start");
     QPushButton* cancel = cancelButton();
 
     auto* grid = new QGridLayout;
-    form::addRow(grid, 0, "Testing File", dataField);
+    form::addRow(grid, 0, texts.dataCaption, dataField);
     form::addRow(grid, 1, "Weights File", weights);
-    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
+    if (texts.asksDesiredOutputs) {
+        desired_ = form::yesNoList(form::Typing::AlsoTyped);
+        desired_->setObjectName("DesiredOutputs");
+        form::addRow(grid, 2, "Does this data have desired outputs?", desired_, nullptr,
+                     form::Place::Left);
+    }
+    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start_, cancel}),
                                  form::Frame::Panel, 12);
 
     controls().addInputs({frame});
     controls().setCancelButton(cancel);
-    connect(start, &QPushButton::clicked, this, &MlpTestingDialog::startTesting);
+}
+
+// --- fast testing ---
+
+MlpTestingDialog::MlpTestingDialog(Main& main)
+    : MlpUseDialog(main, "FormFornetscore", "MLP Testing Program",
+                   {"Testing File", "TestingFile", form::kWeightsFilter, "\\MULTILAYER_TEST.TXT"}) {
+    connect(start_, &QPushButton::clicked, this, &MlpTestingDialog::startTesting);
 }
 
 void MlpTestingDialog::startTesting() {
@@ -48,31 +60,10 @@ void MlpTestingDialog::startTesting() {
 // --- processing ---
 
 MlpProcessingDialog::MlpProcessingDialog(Main& main)
-    : ToolDialog(main, "FormFornetapply", "Process data using trained MLP") {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
-    const form::PathField weights = form::pathField(*this, form::kProcessingWeightsFilter);
-    data_ = dataField.box;
-    data_->setObjectName("InputFile");
-    weights_ = weights.box;
-    weights_->setObjectName("WeightsFile");
-    desired_ = form::yesNoList(form::Typing::AlsoTyped);
-    desired_->setObjectName("DesiredOutputs");
-    QPushButton* help = helpButton("\\MULTILAYER_PROCESS_HELP.TXT");
-    QPushButton* start = button("Start");
-    start->setObjectName("Start");
-    QPushButton* cancel = cancelButton();
-
-    auto* grid = new QGridLayout;
-    form::addRow(grid, 0, "Input File", dataField);
-    form::addRow(grid, 1, "Weights File", weights);
-    form::addRow(grid, 2, "Does this data have desired outputs?", desired_, nullptr,
-                 form::Place::Left);
-    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
-                                 form::Frame::Panel, 12);
-
-    controls().addInputs({frame});
-    controls().setCancelButton(cancel);
-    connect(start, &QPushButton::clicked, this, &MlpProcessingDialog::startProcessing);
+    : MlpUseDialog(main, "FormFornetapply", "Process data using trained MLP",
+                   {"Input File", "InputFile", form::kProcessingWeightsFilter,
+                    "\\MULTILAYER_PROCESS_HELP.TXT", true}) {
+    connect(start_, &QPushButton::clicked, this, &MlpProcessingDialog::startProcessing);
 }
 
 void MlpProcessingDialog::startProcessing() {

@@ -10,29 +10,43 @@ class QLineEdit;
 
 namespace tarnova {
 
-class MlpTestingDialog : public ToolDialog {
+// The fields both dialogs have: the pattern file and the weights file in a frame
+// with "Help", "Start" and "Cancel", and (processing only) whether the patterns
+// hold desired outputs.
+class MlpUseDialog : public ToolDialog {
+    Q_OBJECT
+  protected:
+    struct Texts {
+        QString dataCaption;
+        QString dataName;  // the data box's object name
+        QString weightsFilter;
+        QString help;
+        bool asksDesiredOutputs = false;
+    };
+    MlpUseDialog(Main& main, const QString& formName, const QString& caption, const Texts& texts);
+
+    QLineEdit* data_ = nullptr;
+    QLineEdit* weights_ = nullptr;
+    QComboBox* desired_ = nullptr;
+    QPushButton* start_ = nullptr;
+};
+
+class MlpTestingDialog : public MlpUseDialog {
     Q_OBJECT
   public:
     explicit MlpTestingDialog(Main& main);
 
   private:
     void startTesting();
-
-    QLineEdit* data_ = nullptr;
-    QLineEdit* weights_ = nullptr;
 };
 
-class MlpProcessingDialog : public ToolDialog {
+class MlpProcessingDialog : public MlpUseDialog {
     Q_OBJECT
   public:
     explicit MlpProcessingDialog(Main& main);
 
   private:
     void startProcessing();
-
-    QLineEdit* data_ = nullptr;
-    QLineEdit* weights_ = nullptr;
-    QComboBox* desired_ = nullptr;
 };
 
 }  // namespace tarnova
