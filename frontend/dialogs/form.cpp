@@ -149,8 +149,7 @@ QHBoxLayout* spreadRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
-QWidget* stack(QDialog* dialog, QLayout* rows, QLayout* buttons, Frame frame, int gap,
-               bool fixed) {
+QWidget* stack(QDialog* dialog, QLayout* rows, QLayout* buttons, Frame frame, int gap, bool fixed) {
     QWidget* holder = nullptr;
     if (frame == Frame::Panel) {
         auto* panel = new QFrame;

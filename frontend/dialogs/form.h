@@ -149,8 +149,7 @@ QWidget* stack(QDialog* dialog, QLayout* rows, QLayout* buttons, Frame frame, in
 // --- plans of the runs that recur ---
 
 // The status bar shows `prefix` and the data file; "Show Graph" as given.
-void showDataFile(RunPlan& plan, const QString& prefix, const QString& dataPath,
-                  GraphButton graph);
+void showDataFile(RunPlan& plan, const QString& prefix, const QString& dataPath, GraphButton graph);
 
 // A data utility that loads its report: a fresh job file, the hourglass over a
 // blocking wait read every `intervalMs`, then `report` in the results pane and the

@@ -16,11 +16,11 @@
 #include "frontend/shell/edition.h"
 #include "frontend/shell/flagwatch.h"
 #include "frontend/shell/jobtext.h"
+#include "frontend/shell/launch.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/progresswindows.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/tooldialog.h"
-#include "frontend/shell/launch.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

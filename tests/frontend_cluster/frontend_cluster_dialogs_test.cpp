@@ -18,8 +18,8 @@
 #include "frontend/dialogs/cluster/klt.h"
 #include "frontend/plots/clusterplotwindow.h"
 #include "frontend/shell/edition.h"
-#include "frontend/shell/mainwindow.h"
 #include "frontend/shell/launch.h"
+#include "frontend/shell/mainwindow.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

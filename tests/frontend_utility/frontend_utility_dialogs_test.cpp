@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-#include "tests/frontend/desk.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/dialogs/utilities/histogram.h"
 #include "frontend/plots/histogramplot.h"
@@ -23,6 +22,7 @@
 #include "frontend/shell/jobtext.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/tooldialog.h"
+#include "tests/frontend/desk.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

@@ -29,9 +29,7 @@ void ClassifyDialog::start() {
     RunPlan plan;
     plan.program = "\\nearcenter.exe";
     plan.deleteJobFile = true;
-    plan.check = [this] {
-        return centers_->text().isEmpty() ? form::kNoTestingData : QString();
-    };
+    plan.check = [this] { return centers_->text().isEmpty() ? form::kNoTestingData : QString(); };
     plan.job = JobText().path(centers_->text());
     plan.confirmation = form::kAskTesting;
     plan.hourglass = true;

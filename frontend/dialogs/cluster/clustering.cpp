@@ -70,9 +70,9 @@ SomDialog::SomDialog(Main& main)
     connect(start, &QPushButton::clicked, this, &SomDialog::start);
     connect(clearButton, &QPushButton::clicked, this, &SomDialog::clear);
 
-    QGridLayout* grid = fieldRows("Input File", {"Number of Elements per Vector",
-                                                 "Number of Elements to be Clustered",
-                                                 "Number of Clusters", "Number of Iterations"});
+    QGridLayout* grid = fieldRows(
+        "Input File", {"Number of Elements per Vector", "Number of Elements to be Clustered",
+                       "Number of Clusters", "Number of Iterations"});
     form::stack(this, grid, form::spreadRow({help, start, clearButton, cancel}), form::Frame::None,
                 0, false);
 
@@ -115,9 +115,9 @@ KmeansDialog::KmeansDialog(Main& main)
 
     // The fields in a frame, the buttons below it.
     auto* frame = new QGroupBox;
-    frame->setLayout(fieldRows("Training File",
-                               {"No. of elements per vector", "No. of elements to be clustered",
-                                "No. of clusters", "No. of Iterations"}));
+    frame->setLayout(
+        fieldRows("Training File", {"No. of elements per vector", "No. of elements to be clustered",
+                                    "No. of clusters", "No. of Iterations"}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(form::spreadRow({help, start, cancel}));

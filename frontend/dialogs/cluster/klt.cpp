@@ -152,11 +152,9 @@ void ForwardTransformDialog::ok() {
     plan.program = "\\eigvalues.exe";
     plan.deleteJobFile = true;
     plan.check = [this] {
-        if (input_->text().trimmed().isEmpty())
-            return form::kNoTrainingData;
+        if (input_->text().trimmed().isEmpty()) return form::kNoTrainingData;
         for (QComboBox* list : lists_)
-            if (!form::positiveNumber(list))
-                return QString("Please input/ouput/dimension values");
+            if (!form::positiveNumber(list)) return QString("Please input/ouput/dimension values");
         return QString();
     };
     // The file chosen with "Browse"; a path typed without it would otherwise

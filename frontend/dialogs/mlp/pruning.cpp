@@ -58,8 +58,8 @@ MlpPruningDialog::MlpPruningDialog(Main& main)
     auto* grid = new QGridLayout;
     form::addRow(grid, 0, "Training Data", dataField);
     form::addRow(grid, 1, "Trained Weights", weights);
-    frame_ = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}), form::Frame::Panel,
-                         12);
+    frame_ =
+        form::stack(this, grid, form::buttonRow({}, {help, start, cancel}), form::Frame::Panel, 12);
 
     controls().addInputs({frame_});
     controls().setCancelButton(cancel);

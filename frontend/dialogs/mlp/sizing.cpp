@@ -39,8 +39,7 @@ QString MlpSizingDialog::check() const {
     if (chosenWithBrowse(data_).isEmpty()) return form::kNoTrainingData;
     if (form::isBlank(inputs_) || form::isBlank(outputs_))
         return "Please input the No. of Input/Output!";
-    if (QString problem = form::atLeastProblem(inputs_, "Number of the Inputs");
-        !problem.isEmpty())
+    if (QString problem = form::atLeastProblem(inputs_, "Number of the Inputs"); !problem.isEmpty())
         return problem;
     return form::atLeastProblem(outputs_, "Number of the Outputs");
 }

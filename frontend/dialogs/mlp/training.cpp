@@ -36,7 +36,8 @@ MlpTrainingDialog::MlpTrainingDialog(Main& main) : ToolDialog(main, "MlpOWO_HWO"
     form::addRow(grid, 4, "Number of Iterations", iterations_, nullptr, form::Place::ListAtLeft);
     form::stack(this, grid, form::buttonRow({}, {help, start, cancel}), form::Frame::None, 12);
 
-    controls().addInputs({data_, dataField.browse, inputs_, outputs_, hidden_, iterations_, help, start});
+    controls().addInputs(
+        {data_, dataField.browse, inputs_, outputs_, hidden_, iterations_, help, start});
     controls().setCancelButton(cancel);
     connect(start, &QPushButton::clicked, this, &MlpTrainingDialog::startTraining);
 }

@@ -34,7 +34,8 @@ FuncLinkTrainingDialog::FuncLinkTrainingDialog(Main& main)
     network::addField(grid, "Degree of the Network", degree);
     network::addButtonRow(grid, {help, startButton, closeButton});
 
-    controls().addInputs({trainingFile, training.browse, inputs, outputs, degree, help, startButton});
+    controls().addInputs(
+        {trainingFile, training.browse, inputs, outputs, degree, help, startButton});
     controls().setCancelButton(closeButton);
     connect(startButton, &QPushButton::clicked, this, &FuncLinkTrainingDialog::start);
 }
@@ -124,7 +125,8 @@ void FuncLinkTestingDialog::start() {
 
 FuncLinkProcessingDialog::FuncLinkProcessingDialog(Main& main)
     : ToolDialog(main, "FormForpolyapply", "Processing the data by a trained polynet") {
-    const form::PathField dataField = form::pathField(*this, form::kPolyapplyFilter, network::kPathWidth);
+    const form::PathField dataField =
+        form::pathField(*this, form::kPolyapplyFilter, network::kPathWidth);
     const form::PathField weights =
         form::pathField(*this, form::kWeightsFilter, network::kPathWidth);
     dataFile = dataField.box;
@@ -140,8 +142,8 @@ FuncLinkProcessingDialog::FuncLinkProcessingDialog(Main& main)
     network::addField(grid, "Does this data have desired output(s)?", desiredOutputs);
     network::addButtonRow(grid, {help, startButton, closeButton});
 
-    controls().addInputs(
-        {dataFile, dataField.browse, weightsFile, weights.browse, desiredOutputs, help, startButton});
+    controls().addInputs({dataFile, dataField.browse, weightsFile, weights.browse, desiredOutputs,
+                          help, startButton});
     controls().setCancelButton(closeButton);
     connect(startButton, &QPushButton::clicked, this, &FuncLinkProcessingDialog::start);
 }

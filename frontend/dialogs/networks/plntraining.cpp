@@ -74,7 +74,9 @@ void PlnTrainingDialog::refillStartingClusters() {
 QString PlnTrainingDialog::check() const {
     if (chosenWithBrowse(trainingFile).isEmpty()) return form::kNoTrainingData;
     const std::pair<const QComboBox*, QString> lists[] = {
-        {inputs, "No of Inputs"}, {outputs, "No of ouputs"}, {startingClusters, "Maxima Starting Clusters"}};
+        {inputs, "No of Inputs"},
+        {outputs, "No of ouputs"},
+        {startingClusters, "Maxima Starting Clusters"}};
     for (const auto& [list, name] : lists)
         if (form::isBlank(list)) return "Please input the No. of Input/Output/Start Modules!";
     for (const auto& [list, name] : lists)

@@ -39,7 +39,8 @@ PlnUseDialog::PlnUseDialog(Main& main, const QString& formName, const QString& c
 // --- PlnTest ---
 
 PlnTestingDialog::PlnTestingDialog(Main& main)
-    : PlnUseDialog(main, "PlnTest", "PLN Testing Program", form::kPatternFilter, Desired::NotAsked) {
+    : PlnUseDialog(main, "PlnTest", "PLN Testing Program", form::kPatternFilter,
+                   Desired::NotAsked) {
     connect(startButton, &QPushButton::clicked, this, &PlnTestingDialog::start);
 }
 
@@ -70,7 +71,9 @@ void PlnProcessingDialog::start() {
     const QString desired = desiredOutputs->currentText();
     RunPlan plan =
         form::testingRun("\\pwlapply.exe", 500, form::kDataStatus, input, "\\processresult.txt");
-    plan.check = [input, weights, desired] { return form::testingProblem(input, weights, desired); };
+    plan.check = [input, weights, desired] {
+        return form::testingProblem(input, weights, desired);
+    };
     plan.job = JobText().path(input).path(weights).integer(form::yesAsOne(desired));
     plan.confirmation = form::kAskProcessing;
     // Only "Show Graph" goes away during processing; "Exit" stays.

@@ -7,8 +7,9 @@
 namespace tarnova {
 
 CountDialog::CountDialog(Main& main)
-    : PatternFileDialog(main, "FormForCount", "Count the Patterns of the File",
-                        {form::kPatternFilter, "", "\\UTILITY_HELP.TXT", "Start", "Number of Outputs"}) {
+    : PatternFileDialog(
+          main, "FormForCount", "Count the Patterns of the File",
+          {form::kPatternFilter, "", "\\UTILITY_HELP.TXT", "Start", "Number of Outputs"}) {
     start_->setObjectName("start");
     start_->setDefault(true);
     connect(start_, &QPushButton::clicked, this, &CountDialog::start);
@@ -23,7 +24,8 @@ void CountDialog::start() {
             return QString("Please input the No. of Inputs/Outputs!");
         return QString();
     };
-    plan.job = JobText().path(dataFile).integer(form::number(inputs_)).integer(form::number(outputs_));
+    plan.job =
+        JobText().path(dataFile).integer(form::number(inputs_)).integer(form::number(outputs_));
     plan.confirmation = form::kAskStart;
     form::showDataFile(plan, kFlatDataStatus, dataFile, GraphButton::ShownDisabled);
     plan.atEnd.copies = {{form::kResultFile, "\\resultcount.txt"}};

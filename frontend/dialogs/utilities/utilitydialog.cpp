@@ -1,7 +1,7 @@
 #include "frontend/dialogs/utilities/utilitydialog.h"
 
-#include <QLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 
 namespace tarnova {
