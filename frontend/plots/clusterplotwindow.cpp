@@ -11,10 +11,10 @@
 #include "common/platform.h"
 #include "frontend/plots/clusterplot.h"
 #include "frontend/shell/edition.h"
+#include "frontend/shell/launch.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
-#include "frontend/shell/toolrun.h"
 
 namespace tarnova::plots {
 

@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/frontend/desk.h"
-#include "frontend/dialogs/mlp_pruning.h"
+#include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/tooldialog.h"
+#include "tests/frontend/desk.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

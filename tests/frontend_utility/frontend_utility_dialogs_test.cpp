@@ -15,14 +15,14 @@
 #include <functional>
 #include <vector>
 
-#include "tests/frontend/desk.h"
 #include "frontend/dialogs/registry.h"
-#include "frontend/dialogs/utility_histogram.h"
+#include "frontend/dialogs/utilities/histogram.h"
 #include "frontend/plots/histogramplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/jobtext.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/tooldialog.h"
+#include "tests/frontend/desk.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
