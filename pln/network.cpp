@@ -39,4 +39,12 @@ void normalise(const PlnNetwork& network, const double* x, double* z) {
     z[network.N] = 1.0;
 }
 
+int applyNetwork(const PlnNetwork& network, const double* x, double* z, double* y) {
+    for (int m = 0; m < network.M; ++m) y[m] = dotAugmented(network.globalRow(m), x, network.N);
+    normalise(network, x, z);
+    const int a = nearestModule(z, network.centers.data(), network.w.data(), network.K, network.N);
+    for (int m = 0; m < network.M; ++m) y[m] = y[m] + dotAugmented(network.moduleRow(a, m), z, network.N);
+    return a;
+}
+
 }  // namespace tarnova::pln

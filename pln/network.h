@@ -53,4 +53,9 @@ int nearestModule(const double* z, const double* centers, const double* w, int c
 // z_i = (x_i - mu_i) / sigma_i into z (N values), and z[N] = 1.
 void normalise(const PlnNetwork& network, const double* x, double* z);
 
+// The outputs y (M values) for the augmented raw inputs x (N values, then 1), as
+// the processing tool forms them: the global part, then the nearest module's
+// part added. z receives the normalised inputs (N+1 values). Returns the module.
+int applyNetwork(const PlnNetwork& network, const double* x, double* z, double* y);
+
 }  // namespace tarnova::pln

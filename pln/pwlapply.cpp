@@ -49,13 +49,7 @@ int run() {
     while (patterns.next(pattern)) {
         ++p;
         std::copy_n(pattern.begin(), N, x.begin());
-        for (size_t m = 0; m < M; ++m)
-            y[m] = dotAugmented(network.globalRow(int(m)), x.data(), network.N);
-        normalise(network, x.data(), z.data());
-        const int a =
-            nearestModule(z.data(), network.centers.data(), network.w.data(), network.K, network.N);
-        for (size_t m = 0; m < M; ++m)
-            y[m] = y[m] + dotAugmented(network.moduleRow(a, int(m)), z.data(), network.N);
+        const int a = applyNetwork(network, x.data(), z.data(), y.data());
         ++members[size_t(a)];
         if (desired) {
             double squared = 0.0;
