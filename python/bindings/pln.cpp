@@ -99,13 +99,15 @@ py::tuple fit(const Matrix& data, int N, int M, int K, int Kmin, const std::stri
               py::object progress) {
     requireShape(data, "the training data", size_t(N) + size_t(M));
     PatternArray patterns = patternsOf(data, Conversion::TokenThenConvert, "X");
-    Progress report(std::move(progress));
     const ToolVariant variant = quiet(kPwlfit);
     std::vector<std::pair<int, PlnNetwork>> networks;
     double globalError = 0.0;
     Expected<std::vector<double>> E = std::vector<double>();
+    const bool silent = progress.is_none();
+    Progress report(std::move(progress));
     {
         py::gil_scoped_release released;
+        QuietConsole console(silent);
         auto started = start(patterns, N, M, K, variant, ResidualFile::inMemory(N, M));
         if (!started) {
             E = Error{started.error()};
@@ -159,6 +161,7 @@ std::vector<std::pair<int, double>> predictHiddenUnits(const Matrix& data, int N
     Expected<HiddenUnitList> list = HiddenUnitList();
     {
         py::gil_scoped_release released;
+        QuietConsole console(true);
         auto started = start(patterns, N, M, K, variant, ResidualFile::inMemory(N, M));
         if (!started) {
             list = Error{started.error()};
@@ -198,6 +201,7 @@ std::vector<double> rankInputs(const Matrix& data, int N, int M, int K,
     Expected<InputImportance> ranking = InputImportance();
     {
         py::gil_scoped_release released;
+        QuietConsole console(true);
         auto residual =
             ResidualFile::create(dir / "PlnRemovedGlobal.tmp", N, M, variant.residualFormat);
         auto fitFile = FitFile::create(dir / "fitdata.tra", N, M);

@@ -7,6 +7,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -81,6 +85,34 @@ class Progress {
   private:
     py::object callback_;
     std::exception_ptr pending_;
+};
+
+// Sends the process's standard output to /dev/null while it lives, when asked:
+// the PLN core prints the training tools' console lines, which have no place in
+// a quiet fit. Output of other threads in the meantime is lost too.
+class QuietConsole {
+  public:
+    explicit QuietConsole(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0) restore();
+        if (null >= 0) ::close(null);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+    ~QuietConsole() { restore(); }
+
+  private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
 };
 
 void bindMlp(py::module_& module);

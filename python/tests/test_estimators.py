@@ -30,7 +30,7 @@ def test_scikit_learn_estimator_checks(estimator, check):
     check(estimator)
 
 
-REGRESSORS = [e for e in ESTIMATORS if e._estimator_type == "regressor"]
+REGRESSORS = [e for e in ESTIMATORS if getattr(e, "_estimator_type", None) == "regressor"]
 
 
 @pytest.mark.parametrize("regressor", REGRESSORS, ids=lambda e: type(e).__name__)
@@ -62,7 +62,7 @@ def test_pickled_estimators_predict_the_same(estimator):
 @pytest.mark.parametrize("estimator", ESTIMATORS, ids=lambda e: type(e).__name__)
 def test_saved_estimators_open_with_the_same_results(estimator, tmp_path):
     X, y = regression_data(P=90, N=2, M=2)
-    if estimator._estimator_type != "regressor":
+    if getattr(estimator, "_estimator_type", None) != "regressor":
         y = None
     fitted = clone(estimator).fit(X, y)
     tarnova.save(fitted, tmp_path / "model.wts")
