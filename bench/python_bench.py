@@ -64,7 +64,7 @@ def main():
         tarnova.save(runs[0][1], scratch / "python.wts", training_name="bench.tra")
         same = (scratch / "python.wts").read_bytes() == (scratch / "result.wts").read_bytes()
     check = "same bits" if same else "DIFFERENT"
-    work = f"OWOHWORegressor {P}x{N}->{M} (mlptrain from file)"
+    work = f"{P}x{N}->{M}: mlptrain file | OWOHWORegressor"
     print("%-46s %12.3f %12.3f %-8s %s" % (work, tool, estimator, "s", check))
     return 0 if same else 1
 

@@ -21,8 +21,8 @@ class PatternStore {
   public:
     // Creates (or truncates) `file`. `what` names the file in messages
     // ("the staging file"): a failure reads "Cannot write <what> <path> ...".
-    static Expected<PatternStore> create(const std::filesystem::path& file,
-                                         size_t valuesPerPattern, std::string what);
+    static Expected<PatternStore> create(const std::filesystem::path& file, size_t valuesPerPattern,
+                                         std::string what);
     // A store in memory; it never fails to read or write.
     static PatternStore inMemory(size_t valuesPerPattern, std::string what);
 

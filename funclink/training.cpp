@@ -149,8 +149,8 @@ void drawInitialWeights(Network& network, UniformGenerator& uniform) {
     }
 }
 
-Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile,
-                                      int inputs, int outputs, int degree, size_t terms,
+Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile, int inputs,
+                                      int outputs, int degree, size_t terms,
                                       const SolveProgress& progress) {
     TrainedNetwork trained{
         Network::ofSizes(std::move(trainingFile), inputs, outputs, degree, terms), 0.0};

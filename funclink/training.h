@@ -64,8 +64,8 @@ struct TrainedNetwork {
 // in single precision): random start, correlations, the solve, then the error
 // over a second pass. `trainingFile` becomes the weights file's first line; the
 // sizes must have passed checkNetworkSizes and `terms` be their termCount.
-Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile,
-                                      int inputs, int outputs, int degree, size_t terms,
+Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile, int inputs,
+                                      int outputs, int degree, size_t terms,
                                       const SolveProgress& progress = {});
 
 }  // namespace tarnova::funclink

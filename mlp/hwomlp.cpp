@@ -18,8 +18,8 @@ Error noCompletePattern(const std::string& patternFile, int N, int M) {
 WeightSet::WeightSet(int N, int Nh, int M)
     : thetaOut(M), thetaHidden(Nh), Woi(size_t(M) * N), Woh(size_t(M) * Nh), W(size_t(Nh) * N) {}
 
-HWOMLP::HWOMLP(int N, int Nh, int M, std::unique_ptr<PatternSource> patterns,
-               StagingFile staging, std::optional<OutputFile> weightsFile)
+HWOMLP::HWOMLP(int N, int Nh, int M, std::unique_ptr<PatternSource> patterns, StagingFile staging,
+               std::optional<OutputFile> weightsFile)
     : source_(std::move(patterns)),
       patterns_(*source_),
       staging_(std::move(staging)),

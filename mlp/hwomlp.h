@@ -42,8 +42,8 @@ class HWOMLP {
            std::optional<OutputFile> weightsFile = std::nullopt);
     HWOMLP(int N, int Nh, int M, PatternReader patterns, StagingFile staging,
            OutputFile weightsFile)
-        : HWOMLP(N, Nh, M, std::make_unique<PatternReader>(std::move(patterns)),
-                 std::move(staging), std::move(weightsFile)) {}
+        : HWOMLP(N, Nh, M, std::make_unique<PatternReader>(std::move(patterns)), std::move(staging),
+                 std::move(weightsFile)) {}
 
     // Counting pass: copies every complete pattern into the staging file.
     Status countPatterns();

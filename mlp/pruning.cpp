@@ -180,8 +180,7 @@ Expected<Correlations> correlate(PatternSource& patternFile, const SingleNetwork
     return cor;
 }
 
-Expected<std::vector<double>> measureErrors(PatternSource& patternFile,
-                                            const SingleNetwork& net) {
+Expected<std::vector<double>> measureErrors(PatternSource& patternFile, const SingleNetwork& net) {
     std::vector<float> squares;
     auto P = forEachPattern(patternFile, net, squares, [](const float*, const float*) {});
     if (!P) return Error{P.error()};

@@ -71,7 +71,8 @@ int run() {
         std::printf("%d", pruned.count() + 1);
         return success();
     };
-    std::vector<double> E = require(pruneRefittingEveryOther(modules, start.residual, job.Kmin, steps));
+    std::vector<double> E =
+        require(pruneRefittingEveryOther(modules, start.residual, job.Kmin, steps));
     E[0] = global.error;
 
     const HiddenUnitList list = hiddenUnitList(std::move(E), job.N, job.M, K, job.Kmin);

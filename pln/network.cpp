@@ -43,7 +43,8 @@ int applyNetwork(const PlnNetwork& network, const double* x, double* z, double* 
     for (int m = 0; m < network.M; ++m) y[m] = dotAugmented(network.globalRow(m), x, network.N);
     normalise(network, x, z);
     const int a = nearestModule(z, network.centers.data(), network.w.data(), network.K, network.N);
-    for (int m = 0; m < network.M; ++m) y[m] = y[m] + dotAugmented(network.moduleRow(a, m), z, network.N);
+    for (int m = 0; m < network.M; ++m)
+        y[m] = y[m] + dotAugmented(network.moduleRow(a, m), z, network.N);
     return a;
 }
 

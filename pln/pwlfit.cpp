@@ -71,7 +71,8 @@ int run() {
         weightsList.print("%s.wts\n", size.c_str());
         std::fflush(weightsList.get());
         std::printf("\n Writing weights to %s \n", size.c_str());
-        return writeWeightsFile(scratchPath(size + ".wts"), pruned.network(global, job.patternName));
+        return writeWeightsFile(scratchPath(size + ".wts"),
+                                pruned.network(global, job.patternName));
     };
     std::vector<double> E =
         require(pruneRefittingEach(modules, start.residual, job.Kmin, start.log.get(), steps));

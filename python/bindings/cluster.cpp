@@ -23,8 +23,7 @@ Centers centersOf(const Matrix& values) {
 }
 
 py::array_t<double> arrayOfCenters(const Centers& centers) {
-    return arrayOf(centers.values,
-                   {py::ssize_t(centers.count), py::ssize_t(centers.dimension)});
+    return arrayOf(centers.values, {py::ssize_t(centers.count), py::ssize_t(centers.dimension)});
 }
 
 // The run of mapgroup ("som") or centroids ("kmeans") on every column of `x`:

@@ -17,8 +17,8 @@ py::dict asDict(const Network& network) {
     d["N"] = network.inputs;
     d["M"] = network.outputs;
     d["degree"] = network.degree;
-    d["weights"] = arrayOf(network.weights, {py::ssize_t(network.outputs),
-                                             py::ssize_t(network.terms)});
+    d["weights"] =
+        arrayOf(network.weights, {py::ssize_t(network.outputs), py::ssize_t(network.terms)});
     return d;
 }
 
@@ -54,27 +54,18 @@ py::tuple fit(const Matrix& data, int N, int M, int degree, const std::string& t
 py::array_t<double> outputs(const py::dict& fields, const Matrix& x) {
     const Network network = networkOf(fields);
     const size_t N = size_t(network.inputs), M = size_t(network.outputs);
-    requireShape(x, "X", N);
-    const size_t P = size_t(x.shape(0));
-    py::array_t<double> y({py::ssize_t(P), py::ssize_t(M)});
-    const double* in = x.data();
-    double* out = y.mutable_data();
-    {
-        py::gil_scoped_release released;
-        std::vector<double> terms(network.terms);
-        for (size_t p = 0; p < P; ++p) {
-            expandTerms<double>(std::span<const double>(in + p * N, N), network.degree, terms);
-            funclink::predict<double>(network, terms, std::span<double>(out + p * M, M));
-        }
-    }
-    return y;
+    std::vector<double> terms(network.terms);
+    return mapRows(x, N, M, [&](const double* in, double* out) {
+        expandTerms<double>(std::span<const double>(in, N), network.degree, terms);
+        funclink::predict<double>(network, terms, std::span<double>(out, M));
+    });
 }
 
 }  // namespace
 
 void bindFunclink(py::module_& module) {
-    module.def("funclink_fit", &fit, py::arg("data"), py::arg("N"), py::arg("M"),
-               py::arg("degree"), py::arg("training_file"));
+    module.def("funclink_fit", &fit, py::arg("data"), py::arg("N"), py::arg("M"), py::arg("degree"),
+               py::arg("training_file"));
     module.def("funclink_predict", &outputs, py::arg("network"), py::arg("X"));
     module.def(
         "funclink_term_count", [](int N, int degree) { return valueOf(termCount(N, degree)); },

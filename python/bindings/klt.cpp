@@ -54,35 +54,21 @@ py::dict fit(const Matrix& x) {
 
 py::array_t<double> transform(const Matrix& vectors, const Matrix& x, int k) {
     const klt::EigenDecomposition basis = basisOf(vectors);
-    requireShape(x, "X", basis.n);
-    const size_t P = size_t(x.shape(0)), n = basis.n;
-    py::array_t<double> y({py::ssize_t(P), py::ssize_t(k)});
-    const double* in = x.data();
-    double* out = y.mutable_data();
-    {
-        py::gil_scoped_release released;
-        for (size_t p = 0; p < P; ++p)
-            forwardTransform(basis, std::span<const double>(in + p * n, n),
-                             std::span<double>(out + p * size_t(k), size_t(k)));
-    }
-    return y;
+    const size_t n = basis.n, K = size_t(k);
+    return mapRows(x, n, K, [&](const double* in, double* out) {
+        forwardTransform(basis, std::span<const double>(in, n), std::span<double>(out, K));
+    });
 }
 
 py::array_t<double> inverse(const Matrix& vectors, const Matrix& y) {
     const klt::EigenDecomposition basis = basisOf(vectors);
     requireShape(y, "the coordinates");
-    const size_t P = size_t(y.shape(0)), n = basis.n, k = size_t(y.shape(1));
+    const size_t n = basis.n, k = size_t(y.shape(1));
     if (k > n) throw py::value_error("More coordinates than the basis has vectors.");
-    py::array_t<double> x({py::ssize_t(P), py::ssize_t(n)});
-    const double* in = y.data();
-    double* out = x.mutable_data();
-    {
-        py::gil_scoped_release released;
-        for (size_t p = 0; p < P; ++p)
-            inverseTransform(basis.vectors, n, std::span<const double>(in + p * k, k),
-                             std::span<double>(out + p * n, n));
-    }
-    return x;
+    return mapRows(y, k, n, [&](const double* in, double* out) {
+        inverseTransform(basis.vectors, n, std::span<const double>(in, k),
+                         std::span<double>(out, n));
+    });
 }
 
 void save(const std::string& path, const std::string& source, const Matrix& vectors, int k) {
@@ -96,8 +82,8 @@ py::dict load(const std::string& path) {
     const KltMatrix matrix = valueOf(readMatrixFile(path));
     const ColumnBlock& block = matrix.header.block;
     if (block.first != 1 || block.last != block.valuesPerPattern)
-        throw py::value_error(path + " transforms columns " + std::to_string(block.first) +
-                              " to " + std::to_string(block.last) + " of " +
+        throw py::value_error(path + " transforms columns " + std::to_string(block.first) + " to " +
+                              std::to_string(block.last) + " of " +
                               std::to_string(block.valuesPerPattern) +
                               "; a KLTransform uses all columns.");
     py::dict d;

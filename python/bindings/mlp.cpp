@@ -48,27 +48,19 @@ py::tuple trainOwoHwo(const Matrix& data, int N, int M, int Nh, int iterations,
 }
 
 MlpWeights parse(const std::string& text, bool single) {
-    return valueOf(parseMlpWeights(
-        text, "the weights", single ? WeightConversion::Single : WeightConversion::TokenThenConvert));
+    return valueOf(
+        parseMlpWeights(text, "the weights",
+                        single ? WeightConversion::Single : WeightConversion::TokenThenConvert));
 }
 
 // The outputs of the network of a weights file's text for every row of `x`.
 py::array_t<double> predict(const std::string& text, const Matrix& x) {
-    MlpWeights weights = parse(text, false);
+    const MlpWeights weights = parse(text, false);
     const size_t N = size_t(weights.header.N), M = size_t(weights.header.M);
-    requireShape(x, "X", N);
-    const size_t P = size_t(x.shape(0));
-    py::array_t<double> y({py::ssize_t(P), py::ssize_t(M)});
-    const double* in = x.data();
-    double* out = y.mutable_data();
-    {
-        py::gil_scoped_release released;
-        MlpEvaluator evaluator(weights);
-        for (size_t p = 0; p < P; ++p)
-            evaluator.evaluate(std::span<const double>(in + p * N, N),
-                               std::span<double>(out + p * M, M));
-    }
-    return y;
+    MlpEvaluator evaluator(weights);
+    return mapRows(x, N, M, [&](const double* in, double* out) {
+        evaluator.evaluate(std::span<const double>(in, N), std::span<double>(out, M));
+    });
 }
 
 // netshrink on the network of a weights file's text (read as netshrink reads
@@ -86,9 +78,9 @@ py::tuple prune(const std::string& text, const Matrix& data, int keep) {
         py::gil_scoped_release released;
         SingleNetwork network = SingleNetwork::from(weights);
         auto correlations = correlate(patterns, network);
-        auto ordering = correlations ? orderBasisFunctions(*correlations, header.N, header.Nh,
-                                                           header.M)
-                                     : Expected<BasisOrdering>(Error{correlations.error()});
+        auto ordering = correlations
+                            ? orderBasisFunctions(*correlations, header.N, header.Nh, header.M)
+                            : Expected<BasisOrdering>(Error{correlations.error()});
         if (!ordering) {
             done = Error{ordering.error()};
         } else {

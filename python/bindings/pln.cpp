@@ -134,27 +134,18 @@ py::tuple fit(const Matrix& data, int N, int M, int K, int Kmin, const std::stri
 
 py::array_t<double> predict(const py::dict& networkFields, const Matrix& x) {
     const PlnNetwork network = networkOf(networkFields);
-    const size_t N = size_t(network.N), M = size_t(network.M);
-    requireShape(x, "X", N);
-    const size_t P = size_t(x.shape(0));
-    py::array_t<double> y({py::ssize_t(P), py::ssize_t(M)});
-    const double* in = x.data();
-    double* out = y.mutable_data();
-    {
-        py::gil_scoped_release released;
-        std::vector<double> augmented(N + 1, 1.0), z(N + 1);
-        for (size_t p = 0; p < P; ++p) {
-            std::copy_n(in + p * N, N, augmented.begin());
-            applyNetwork(network, augmented.data(), z.data(), out + p * M);
-        }
-    }
-    return y;
+    const size_t N = size_t(network.N);
+    std::vector<double> augmented(N + 1, 1.0), z(N + 1);
+    return mapRows(x, N, size_t(network.M), [&](const double* in, double* out) {
+        std::copy_n(in, N, augmented.begin());
+        applyNetwork(network, augmented.data(), z.data(), out);
+    });
 }
 
 // netwidth: the predicted MSE of an MLP per number of hidden units, as the
 // result file lists them.
 std::vector<std::pair<int, double>> predictHiddenUnits(const Matrix& data, int N, int M, int K,
-                                                        int Kmin) {
+                                                       int Kmin) {
     requireShape(data, "the training data", size_t(N) + size_t(M));
     PatternArray patterns = patternsOf(data, Conversion::TokenThenConvert, "X");
     const ToolVariant variant = quiet(kNetwidth);
@@ -192,8 +183,7 @@ std::vector<std::pair<int, double>> predictHiddenUnits(const Matrix& data, int N
 // inputrank: every input's importance, in input order. Its residual and fit
 // files are text files by design (their six decimals are part of the result),
 // kept in `folder`.
-std::vector<double> rankInputs(const Matrix& data, int N, int M, int K,
-                               const std::string& folder) {
+std::vector<double> rankInputs(const Matrix& data, int N, int M, int K, const std::string& folder) {
     requireShape(data, "the training data", size_t(N) + size_t(M));
     PatternArray patterns = patternsOf(data, Conversion::TokenThenConvert, "X");
     const ToolVariant variant = quiet(kInputrank);

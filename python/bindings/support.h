@@ -2,12 +2,11 @@
 // progress reported to Python from code that runs without the GIL.
 #pragma once
 
+#include <fcntl.h>
 #include <pybind11/functional.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,8 +36,8 @@ inline void requireShape(const Matrix& values, const char* name, size_t columns 
 // The rows of `values` as patterns of the tools' pattern files.
 inline PatternArray patternsOf(const Matrix& values, Conversion conversion, const char* name) {
     requireShape(values, name);
-    return PatternArray(values.data(), size_t(values.shape(0)), size_t(values.shape(1)),
-                        conversion, name);
+    return PatternArray(values.data(), size_t(values.shape(0)), size_t(values.shape(1)), conversion,
+                        name);
 }
 
 template <class T>
@@ -86,6 +85,20 @@ class Progress {
     py::object callback_;
     std::exception_ptr pending_;
 };
+
+// `outputs` values per row of `x` (`inputs` columns), each row's computed by
+// `row(const double* in, double* out)`, without the GIL.
+template <class Row>
+py::array_t<double> mapRows(const Matrix& x, size_t inputs, size_t outputs, Row&& row) {
+    requireShape(x, "X", inputs);
+    const size_t P = size_t(x.shape(0));
+    py::array_t<double> y({py::ssize_t(P), py::ssize_t(outputs)});
+    const double* in = x.data();
+    double* out = y.mutable_data();
+    py::gil_scoped_release released;
+    for (size_t p = 0; p < P; ++p) row(in + p * inputs, out + p * outputs);
+    return y;
+}
 
 // Sends the process's standard output to /dev/null while it lives, when asked:
 // the PLN core prints the training tools' console lines, which have no place in

@@ -1,14 +1,14 @@
 """Functional link networks."""
 
 import numpy as np
-from sklearn.base import BaseEstimator, RegressorMixin
 from sklearn.utils.validation import check_is_fitted
 
 from . import _core
-from ._validation import as_targets, check_int, check_samples, patterns
+from ._base import ToolRegressor
+from ._validation import check_int, patterns
 
 
-class FunctionalLinkRegressor(RegressorMixin, BaseEstimator):
+class FunctionalLinkRegressor(ToolRegressor):
     """A functional link network trained as ``polynet`` trains it: a least-squares
     map from the polynomial terms of the inputs up to `degree` to the outputs.
 
@@ -24,10 +24,8 @@ class FunctionalLinkRegressor(RegressorMixin, BaseEstimator):
         self.degree = degree
 
     def fit(self, X, y):
-        X, y = self._validate_data(X, y, multi_output=True, y_numeric=True, dtype=np.float64)
         degree = check_int(self.degree, "degree", 1, 3)
-        check_samples(self, X, 2)
-        Y, self._single_output = as_targets(y)
+        X, Y = self._training_data(X, y)
         self.network_, self.training_error_ = _core.funclink_fit(
             patterns(X, Y), X.shape[1], Y.shape[1], degree, "array"
         )
@@ -36,8 +34,4 @@ class FunctionalLinkRegressor(RegressorMixin, BaseEstimator):
     def predict(self, X):
         check_is_fitted(self, "network_")
         X = self._validate_data(X, reset=False, dtype=np.float64)
-        Y = _core.funclink_predict(self.network_, X)
-        return Y[:, 0] if self._single_output else Y
-
-    def _more_tags(self):
-        return {"multioutput": True}
+        return self._shaped(_core.funclink_predict(self.network_, X))

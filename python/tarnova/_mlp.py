@@ -1,18 +1,11 @@
 """The multilayer perceptron trained by output and hidden weight optimization."""
 
 import numpy as np
-from sklearn.base import BaseEstimator, RegressorMixin
 from sklearn.utils.validation import check_is_fitted
 
 from . import _core
-from ._validation import (
-    as_targets,
-    check_int,
-    check_samples,
-    check_varying_columns,
-    patterns,
-    printer,
-)
+from ._base import ToolRegressor
+from ._validation import as_targets, check_int, check_samples, check_varying_columns, patterns, printer
 
 # The most hidden units the training tool accepts.
 MOST_HIDDEN_UNITS = 10
@@ -20,7 +13,7 @@ MOST_HIDDEN_UNITS = 10
 ARRAY_NAME = "array"
 
 
-class OWOHWORegressor(RegressorMixin, BaseEstimator):
+class OWOHWORegressor(ToolRegressor):
     """An MLP with one hidden layer trained by OWO-HWO, as ``mlptrain`` trains it.
 
     Parameters
@@ -46,12 +39,10 @@ class OWOHWORegressor(RegressorMixin, BaseEstimator):
         self.verbose = verbose
 
     def fit(self, X, y):
-        X, y = self._validate_data(X, y, multi_output=True, y_numeric=True, dtype=np.float64)
         hidden = check_int(self.hidden_units, "hidden_units", 0, MOST_HIDDEN_UNITS)
         iterations = check_int(self.iterations, "iterations", 0)
-        check_samples(self, X, 2)
+        X, Y = self._training_data(X, y)
         check_varying_columns(X)
-        Y, self._single_output = as_targets(y)
         text, errors = _core.mlp_train(
             patterns(X, Y),
             X.shape[1],
@@ -76,8 +67,7 @@ class OWOHWORegressor(RegressorMixin, BaseEstimator):
     def predict(self, X):
         check_is_fitted(self, "weights_")
         X = self._validate_data(X, reset=False, dtype=np.float64)
-        Y = _core.mlp_predict(self.weights_, X)
-        return Y[:, 0] if self._single_output else Y
+        return self._shaped(_core.mlp_predict(self.weights_, X))
 
     def pruning_errors(self, X, y):
         """The predicted error with 0 ... hidden_units_ hidden units, as ``netshrink``."""
@@ -105,6 +95,3 @@ class OWOHWORegressor(RegressorMixin, BaseEstimator):
             raise ValueError(f"y has {Y.shape[1]} outputs; the network has {self.n_outputs_}.")
         check_samples(self, X, 2)
         return _core.mlp_prune(self.weights_, patterns(X, Y), keep)
-
-    def _more_tags(self):
-        return {"multioutput": True}

@@ -3,25 +3,18 @@
 import tempfile
 
 import numpy as np
-from sklearn.base import BaseEstimator, RegressorMixin
-from sklearn.utils.validation import check_array, check_is_fitted, check_X_y
+from sklearn.utils.validation import check_is_fitted, check_X_y
 
 from . import _core
-from ._validation import (
-    as_targets,
-    check_int,
-    check_samples,
-    check_varying_columns,
-    patterns,
-    printer,
-)
+from ._base import ToolRegressor
+from ._validation import as_targets, check_int, check_varying_columns, patterns, printer
 
 # The most modules the training tool starts from, and the size-prediction tool.
 MOST_MODULES = 10
 MOST_SIZING_MODULES = 12
 
 
-class PiecewiseLinearRegressor(RegressorMixin, BaseEstimator):
+class PiecewiseLinearRegressor(ToolRegressor):
     """A piecewise linear network trained and pruned as ``pwlfit`` does it.
 
     Training starts from `max_modules` clusters and deletes one module at a time
@@ -59,12 +52,10 @@ class PiecewiseLinearRegressor(RegressorMixin, BaseEstimator):
         self.verbose = verbose
 
     def fit(self, X, y):
-        X, y = self._validate_data(X, y, multi_output=True, y_numeric=True, dtype=np.float64)
         K = check_int(self.max_modules, "max_modules", 1, MOST_MODULES)
         Kmin = check_int(self.min_modules, "min_modules", 1, K)
-        check_samples(self, X, 2)
+        X, Y = self._training_data(X, y)
         check_varying_columns(X)
-        Y, self._single_output = as_targets(y)
         global_error, sizes = _core.pln_fit(
             patterns(X, Y), X.shape[1], Y.shape[1], K, Kmin, "array",
             printer(self.verbose, "modules"),
@@ -107,11 +98,7 @@ class PiecewiseLinearRegressor(RegressorMixin, BaseEstimator):
         check_is_fitted(self, "networks_")
         X = self._validate_data(X, reset=False, dtype=np.float64)
         size = self._chosen_size() if self.n_modules is not None else self.n_modules_
-        Y = _core.pln_predict(self.networks_[size], X)
-        return Y[:, 0] if self._single_output else Y
-
-    def _more_tags(self):
-        return {"multioutput": True}
+        return self._shaped(_core.pln_predict(self.networks_[size], X))
 
 
 def _training_patterns(X, y, least=2):

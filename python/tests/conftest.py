@@ -10,7 +10,7 @@ import pytest
 
 BIN = pathlib.Path(
     os.environ.get("TARNOVA_BIN", pathlib.Path(__file__).resolve().parents[2] / "build" / "bin")
-)
+).resolve()
 
 
 def write_patterns(path, *columns):

@@ -50,8 +50,8 @@ TEST_F(PatternStoreTest, FileAndMemoryDeliverTheSameBlocksAndTheFileHoldsRawDoub
         EXPECT_EQ(seen, values);
         auto pattern = store->patternAt(54321);
         ASSERT_TRUE(pattern.ok());
-        EXPECT_EQ(*pattern, std::vector<double>(values.begin() + 54321 * K,
-                                                values.begin() + 54322 * K));
+        EXPECT_EQ(*pattern,
+                  std::vector<double>(values.begin() + 54321 * K, values.begin() + 54322 * K));
         ASSERT_TRUE(store->rewind().ok());
         size_t count = 0;
         while (store->next()) ++count;
@@ -87,8 +87,8 @@ TEST_F(PatternStoreTest, AnArrayDeliversWhatTheReaderReadsFromTheSameNumbers) {
         auto reader = PatternReader::open(scratch("data.tra"), 3, conversion);
         ASSERT_TRUE(reader.ok());
         PatternArray array(values.data(), 2, 3, conversion, "X");
-        for (PatternSource* source : {static_cast<PatternSource*>(&*reader),
-                                      static_cast<PatternSource*>(&array)}) {
+        for (PatternSource* source :
+             {static_cast<PatternSource*>(&*reader), static_cast<PatternSource*>(&array)}) {
             ASSERT_TRUE(source->rewind().ok());
         }
         std::vector<double> fromFile(3), fromArray(3);
