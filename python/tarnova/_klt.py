@@ -2,6 +2,7 @@
 
 import numpy as np
 from sklearn.base import BaseEstimator, TransformerMixin
+from sklearn.utils import check_array
 from sklearn.utils.validation import check_is_fitted
 
 from . import _core
@@ -53,8 +54,6 @@ class KLTransform(TransformerMixin, BaseEstimator):
 
     def inverse_transform(self, X):
         check_is_fitted(self, "components_")
-        from sklearn.utils import check_array
-
         Y = check_array(X, dtype=np.float64)
         if Y.shape[1] > self.components_.shape[0]:
             raise ValueError(f"X has {Y.shape[1]} coordinates; the transform has "
