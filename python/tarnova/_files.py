@@ -60,52 +60,53 @@ def save(estimator, path, training_name=None):
         raise TypeError(f"Cannot save a {type(estimator).__name__}.")
 
 
+def _fitted(estimator, inputs, outputs=None, **learned):
+    """An estimator holding what a file gives, as if fitted."""
+    for name, value in learned.items():
+        setattr(estimator, name, value)
+    estimator.n_features_in_ = inputs
+    if outputs is not None:
+        estimator._single_output = outputs == 1
+    return estimator
+
+
 def _mlp(text):
     shape = _core.mlp_describe(text)
     estimator = OWOHWORegressor(hidden_units=shape["Nh"])
-    estimator._set_network(text, single_output=shape["M"] == 1)
-    estimator.n_features_in_ = shape["N"]
-    estimator.training_error_ = np.empty(0)
-    return estimator
+    estimator._set_network(text)
+    return _fitted(estimator, shape["N"], shape["M"], training_error_=np.empty(0))
 
 
 def _pln(path):
     network = _core.pln_load(path)
-    estimator = PiecewiseLinearRegressor(max_modules=network["K"], min_modules=network["K"])
-    estimator.networks_ = {network["K"]: network}
-    estimator.module_errors_ = np.empty((0, 2))
-    estimator.n_modules_ = network["K"]
-    estimator.n_features_in_ = network["N"]
-    estimator._single_output = network["M"] == 1
-    return estimator
+    K = network["K"]
+    return _fitted(
+        PiecewiseLinearRegressor(max_modules=K, min_modules=K), network["N"], network["M"],
+        networks_={K: network}, module_errors_=np.empty((0, 2)), n_modules_=K,
+    )
 
 
 def _funclink(path):
     network = _core.funclink_load(path)
-    estimator = FunctionalLinkRegressor(degree=network["degree"])
-    estimator.network_ = network
-    estimator.n_features_in_ = network["N"]
-    estimator._single_output = network["M"] == 1
-    return estimator
+    return _fitted(
+        FunctionalLinkRegressor(degree=network["degree"]), network["N"], network["M"],
+        network_=network,
+    )
 
 
 def _klt(path):
     matrix = _core.klt_load(path)
-    estimator = KLTransform(n_components=matrix["K"])
-    estimator.components_ = matrix["vectors"]
-    estimator.n_components_ = matrix["K"]
-    estimator.n_features_in_ = matrix["vectors"].shape[0]
-    return estimator
+    return _fitted(
+        KLTransform(n_components=matrix["K"]), matrix["vectors"].shape[0],
+        components_=matrix["vectors"], n_components_=matrix["K"],
+    )
 
 
 def _centers(path):
     content = _core.cluster_load(path)
     centers = content["centers"]
     kind = SOMClustering if content["marker"] == _core.som_marker else KMeansClustering
-    estimator = kind(n_clusters=centers.shape[0])
-    estimator.cluster_centers_ = centers
-    estimator.n_features_in_ = centers.shape[1]
-    return estimator
+    return _fitted(kind(n_clusters=centers.shape[0]), centers.shape[1], cluster_centers_=centers)
 
 
 def load(path):

@@ -56,13 +56,11 @@ class OWOHWORegressor(ToolRegressor):
         self.training_error_ = np.asarray(errors, dtype=np.float64)
         return self
 
-    def _set_network(self, text, single_output=None):
+    def _set_network(self, text):
         shape = _core.mlp_describe(text)
         self.weights_ = text
         self.hidden_units_ = shape["Nh"]
         self.n_outputs_ = shape["M"]
-        if single_output is not None:
-            self._single_output = single_output
 
     def predict(self, X):
         check_is_fitted(self, "weights_")
@@ -81,8 +79,9 @@ class OWOHWORegressor(ToolRegressor):
         _, text = self._prune(X, y, keep)
         pruned = OWOHWORegressor(hidden_units=keep, iterations=self.iterations,
                                  verbose=self.verbose)
-        pruned._set_network(text, self._single_output)
+        pruned._set_network(text)
         pruned.n_features_in_ = self.n_features_in_
+        pruned._single_output = self._single_output
         pruned.training_error_ = np.empty(0)
         return pruned
 
