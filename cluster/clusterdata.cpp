@@ -13,7 +13,7 @@ struct Sums {
     std::vector<double> values, squares;
 };
 
-Expected<Sums> copyAndSum(const ClusterJob& job, PatternReader& reader, ScratchCopy& copy) {
+Expected<Sums> copyAndSum(const ClusterJob& job, PatternSource& reader, ScratchCopy& copy) {
     const size_t D = size_t(job.clustered);
     std::vector<double> pattern(size_t(job.valuesPerPattern));
     Sums sums{std::vector<double>(D, 0.0), std::vector<double>(D, 0.0)};
@@ -46,7 +46,6 @@ Expected<Sums> copyAndSum(const ClusterJob& job, PatternReader& reader, ScratchC
 
 Expected<ClusterData> loadClusterData(const ClusterJob& job,
                                       const std::filesystem::path& scratchFile) {
-    const size_t D = size_t(job.clustered);
     auto reader = PatternReader::open(job.source, size_t(job.valuesPerPattern), Conversion::Double);
     if (!reader) return Error{reader.error()};
     if (!reader->canHoldAPattern()) {
@@ -55,10 +54,16 @@ Expected<ClusterData> loadClusterData(const ClusterJob& job,
     }
     auto copy = ScratchCopy::create(scratchFile, size_t(job.valuesPerPattern));
     if (!copy) return Error{copy.error()};
-    auto sums = copyAndSum(job, *reader, *copy);
+    return loadClusterData(job, *reader, std::move(*copy));
+}
+
+Expected<ClusterData> loadClusterData(const ClusterJob& job, PatternSource& patterns,
+                                      ScratchCopy copy) {
+    const size_t D = size_t(job.clustered);
+    auto sums = copyAndSum(job, patterns, copy);
     if (!sums) return Error{sums.error()};
 
-    const double count = double(copy->patterns());
+    const double count = double(copy.patterns());
     std::vector<double> mean(D), sd(D);
     for (size_t a = 0; a < D; ++a) {
         mean[a] = sums->values[a] / count;
@@ -67,15 +72,15 @@ Expected<ClusterData> loadClusterData(const ClusterJob& job,
     }
 
     klt::CovarianceSum covariance(mean);
-    if (auto rewound = copy->rewind(); !rewound) return Error{rewound.error()};
-    for (auto pattern = copy->next(); !pattern.empty(); pattern = copy->next())
+    if (auto rewound = copy.rewind(); !rewound) return Error{rewound.error()};
+    for (auto pattern = copy.next(); !pattern.empty(); pattern = copy.next())
         covariance.add(pattern.first(D));
-    if (copy->failed()) return copy->readError();
-    auto cov = covariance.finish(copy->patterns(), job.source);
+    if (copy.failed()) return copy.readError();
+    auto cov = covariance.finish(copy.patterns(), job.source);
     if (!cov) return Error{cov.error()};
     auto basis = klt::decomposeSymmetric(*cov, D);
     if (!basis) return Error{basis.error()};
-    return ClusterData{std::move(*copy), std::move(mean), std::move(sd), std::move(*basis)};
+    return ClusterData{std::move(copy), std::move(mean), std::move(sd), std::move(*basis)};
 }
 
 }  // namespace tarnova::cluster

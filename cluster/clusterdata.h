@@ -9,6 +9,7 @@
 #include "cluster/clusterjob.h"
 #include "cluster/scratchcopy.h"
 #include "common/expected.h"
+#include "common/patternsource.h"
 #include "klt/eigen.h"
 
 namespace tarnova::cluster {
@@ -26,5 +27,9 @@ struct ClusterData {
 // pattern, or values so large that their sums overflow.
 Expected<ClusterData> loadClusterData(const ClusterJob& job,
                                       const std::filesystem::path& scratchFile);
+// The same from patterns of any source (job.source names them in messages),
+// copied into `copy`.
+Expected<ClusterData> loadClusterData(const ClusterJob& job, PatternSource& patterns,
+                                      ScratchCopy copy);
 
 }  // namespace tarnova::cluster

@@ -1,15 +1,15 @@
-// A raw copy of the patterns in the scratch directory: each pattern's values as
-// native 8-byte doubles, no header, no separators. Parsing the text once and
-// re-reading this copy makes every later pass over the data cheap.
+// A raw copy of the patterns in the scratch directory: a pattern store of each
+// pattern's values as native 8-byte doubles, no header, no separators. Parsing
+// the text once and re-reading this copy makes every later pass over the data
+// cheap. Data already in memory is copied in memory instead.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "common/expected.h"
+#include "common/patternstore.h"
 
 namespace tarnova::cluster {
 
@@ -17,37 +17,31 @@ class ScratchCopy {
   public:
     // Creates (or truncates) the file for patterns of `valuesPerPattern` doubles.
     static Expected<ScratchCopy> create(const std::filesystem::path& file, size_t valuesPerPattern);
+    static ScratchCopy inMemory(size_t valuesPerPattern);
 
-    ScratchCopy(ScratchCopy&& other) noexcept;
-    ScratchCopy& operator=(ScratchCopy&&) = delete;
-    ~ScratchCopy();
-
-    Status append(std::span<const double> pattern);
+    Status append(std::span<const double> pattern) { return store_.append(pattern); }
 
     // Starts a pass from the first pattern.
-    Status rewind();
+    Status rewind() { return store_.rewind(); }
     // The next pattern of the pass, or an empty span at the end. A failed read
     // ends the pass too; failed() then says so.
-    std::span<const double> next();
-    bool failed() const { return failed_; }
-    Error readError() const;
+    std::span<const double> next() {
+        const double* pattern = store_.next();
+        return pattern ? std::span<const double>(pattern, store_.valuesPerPattern())
+                       : std::span<const double>();
+    }
+    bool failed() const { return store_.failed(); }
+    Error readError() const { return Error{store_.error()}; }
 
     // Pattern number `index` (from 0), outside any pass.
-    Expected<std::vector<double>> patternAt(size_t index);
+    Expected<std::vector<double>> patternAt(size_t index) { return store_.patternAt(index); }
 
-    size_t patterns() const { return patterns_; }
-    size_t valuesPerPattern() const { return width_; }
+    size_t patterns() const { return store_.patterns(); }
+    size_t valuesPerPattern() const { return store_.valuesPerPattern(); }
 
   private:
-    ScratchCopy(std::FILE* file, std::string name, size_t width);
-
-    std::FILE* file_ = nullptr;
-    std::string name_;
-    size_t width_ = 0;
-    size_t patterns_ = 0;
-    std::vector<double> buffer_;  // a block of patterns of the current pass
-    size_t inBuffer_ = 0, nextInBuffer_ = 0, passRead_ = 0;
-    bool writing_ = true, failed_ = false;
+    explicit ScratchCopy(PatternStore store) : store_(std::move(store)) {}
+    PatternStore store_;
 };
 
 }  // namespace tarnova::cluster

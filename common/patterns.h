@@ -27,12 +27,11 @@
 #include <vector>
 
 #include "common/expected.h"
+#include "common/patternsource.h"
 
 namespace tarnova {
 
-enum class Conversion { Double, Single, TokenThenConvert };
-
-class PatternReader {
+class PatternReader final : public PatternSource {
 public:
     // Opens `file` for patterns of `valuesPerPattern` numbers (at least 1).
     static Expected<PatternReader> open(const std::filesystem::path& file,
@@ -46,20 +45,20 @@ public:
     // Returns false at the end of the data or on an error; failed() tells which.
     // With the Single conversion the doubles hold values exactly representable as
     // float; the float overload stores the same values.
-    bool next(std::span<double> pattern);
-    bool next(std::span<float> pattern);
+    bool next(std::span<double> pattern) override;
+    bool next(std::span<float> pattern) override;
 
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool failed() const override { return !error_.empty(); }
+    const std::string& error() const override { return error_; }
 
     // Complete patterns delivered since the file was opened or rewound.
-    size_t patternsRead() const { return patterns_; }
+    size_t patternsRead() const override { return patterns_; }
     // Numbers read after the last complete pattern once next() has returned false
     // at the end of the data (the ignored final group).
-    size_t numbersLeftOver() const { return leftOver_; }
+    size_t numbersLeftOver() const override { return leftOver_; }
 
     // Starts again at the first pattern.
-    Status rewind();
+    Status rewind() override;
 
     // Reads to the end, counting the complete patterns, then rewinds: the
     // counting pass of the tools that read exactly P patterns afterwards.
@@ -70,8 +69,8 @@ public:
     // absurd width before allocating a pattern of it.
     bool canHoldAPattern() const;
 
-    size_t valuesPerPattern() const { return K_; }
-    const std::string& fileName() const { return name_; }
+    size_t valuesPerPattern() const override { return K_; }
+    const std::string& fileName() const override { return name_; }
 
 private:
     PatternReader() = default;

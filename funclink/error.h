@@ -19,7 +19,7 @@
 namespace tarnova::funclink {
 
 // The refusal of a pattern file from which no complete pattern could be read.
-inline Error noCompletePattern(const PatternReader& reader, size_t inputs, size_t outputs) {
+inline Error noCompletePattern(const PatternSource& reader, size_t inputs, size_t outputs) {
     return Error{"The pattern file " + reader.fileName() + " holds no complete pattern of " +
                  std::to_string(inputs + outputs) + " numbers (" + std::to_string(inputs) +
                  " inputs and " + std::to_string(outputs) + " outputs)."};
@@ -45,7 +45,7 @@ void predict(const Network& network, std::span<const Real> terms, std::span<Real
 // Fails on unreadable data, on a file without patterns, and on a result that is
 // not a finite number.
 template <class Real>
-Expected<double> meanSquaredError(PatternReader& reader, const Network& network) {
+Expected<double> meanSquaredError(PatternSource& reader, const Network& network) {
     const size_t N = static_cast<size_t>(network.inputs);
     const size_t M = static_cast<size_t>(network.outputs);
     std::vector<Real> pattern(N + M), terms(network.terms), outputs(M), sums(M, Real(0));

@@ -62,16 +62,9 @@ int main() {
         PatternReader reader = require(PatternReader::open(
             job.patternFile, static_cast<size_t>(job.inputs) + job.outputs, Conversion::Single));
 
-        Network network = Network::ofSizes(job.patternFile, job.inputs, job.outputs, job.degree, terms);
-        UniformGenerator uniform = trainingGenerator();
-        drawInitialWeights(network, uniform);
-        {
-            const Correlations correlations = require(
-                accumulateCorrelations(reader, job.inputs, job.outputs, job.degree, terms));
-            solveNormalEquations(correlations, network, terminalProgress(job.outputs));
-        }
-        require(reader.rewind());
-        const double totalError = require(meanSquaredError<float>(reader, network));
+        const auto [network, totalError] =
+            require(trainNetwork(reader, job.patternFile, job.inputs, job.outputs, job.degree,
+                                 terms, terminalProgress(job.outputs)));
 
         require(writeWeightsFile(scratchPath("weights1.wts"), network));
         require(writeErrorReport(scratchPath("result.txt"), job.patternFile, job.degree,

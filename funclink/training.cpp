@@ -89,7 +89,7 @@ Status checkTrainingMemory(int inputs, int outputs, int degree, size_t terms) {
     return success();
 }
 
-Expected<Correlations> accumulateCorrelations(PatternReader& reader, int inputs, int outputs,
+Expected<Correlations> accumulateCorrelations(PatternSource& reader, int inputs, int outputs,
                                               int degree, size_t terms) {
     const size_t N = static_cast<size_t>(inputs);
     const size_t M = static_cast<size_t>(outputs);
@@ -147,6 +147,25 @@ void drawInitialWeights(Network& network, UniformGenerator& uniform) {
         for (size_t j = 0; j + 1 < network.terms; ++j)
             row[j] = gaussian(uniform, 0.0, 0.5, kFullTwoPi);
     }
+}
+
+Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile, int inputs,
+                                      int outputs, int degree, size_t terms,
+                                      const SolveProgress& progress) {
+    TrainedNetwork trained{
+        Network::ofSizes(std::move(trainingFile), inputs, outputs, degree, terms), 0.0};
+    UniformGenerator uniform = trainingGenerator();
+    drawInitialWeights(trained.network, uniform);
+    {
+        auto correlations = accumulateCorrelations(patterns, inputs, outputs, degree, terms);
+        if (!correlations) return Error{correlations.error()};
+        solveNormalEquations(*correlations, trained.network, progress);
+    }
+    if (auto rewound = patterns.rewind(); !rewound) return Error{rewound.error()};
+    auto error = meanSquaredError<float>(patterns, trained.network);
+    if (!error) return Error{error.error()};
+    trained.error = *error;
+    return trained;
 }
 
 void solveNormalEquations(const Correlations& correlations, Network& network,

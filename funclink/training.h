@@ -37,7 +37,7 @@ struct Correlations {
 // single precision): R[a][b] = (1/P) sum X_a X_b, C[i][b] = (1/P) sum t_i X_b,
 // each sum taken in pattern order, the products in double precision. Fails on
 // unreadable data, on a file without patterns, and when a term overflows.
-Expected<Correlations> accumulateCorrelations(PatternReader& reader, int inputs, int outputs,
+Expected<Correlations> accumulateCorrelations(PatternSource& reader, int inputs, int outputs,
                                               int degree, size_t terms);
 
 // The solver's starting point: for each output in turn, first the constant-term
@@ -54,5 +54,18 @@ using SolveProgress = std::function<void(int output)>;
 // keeps the weights it has reached.
 void solveNormalEquations(const Correlations& correlations, Network& network,
                           const SolveProgress& progress = {});
+
+struct TrainedNetwork {
+    Network network;
+    double error = 0.0;  // total mean squared error on the training patterns (single precision)
+};
+
+// polynet's training on `patterns` (N inputs, then M desired outputs, delivered
+// in single precision): random start, correlations, the solve, then the error
+// over a second pass. `trainingFile` becomes the weights file's first line; the
+// sizes must have passed checkNetworkSizes and `terms` be their termCount.
+Expected<TrainedNetwork> trainNetwork(PatternSource& patterns, std::string trainingFile, int inputs,
+                                      int outputs, int degree, size_t terms,
+                                      const SolveProgress& progress = {});
 
 }  // namespace tarnova::funclink

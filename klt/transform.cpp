@@ -20,7 +20,7 @@ Error noPatterns(const std::filesystem::path& file, const ColumnBlock& block) {
 }
 
 template <class T>
-Expected<BlockStatistics> statisticsOf(PatternReader& reader, const ColumnBlock& block,
+Expected<BlockStatistics> statisticsOf(PatternSource& reader, const ColumnBlock& block,
                                        Precision precision) {
     const size_t n = block.size();
     const size_t offset = size_t(block.first - 1);
@@ -128,8 +128,13 @@ Expected<BlockStatistics> blockStatistics(const std::filesystem::path& file,
     auto reader =
         PatternReader::open(file, size_t(block.valuesPerPattern), conversionFor(precision));
     if (!reader) return Error{reader.error()};
-    if (precision == Precision::Single) return statisticsOf<float>(*reader, block, precision);
-    return statisticsOf<double>(*reader, block, precision);
+    return blockStatistics(*reader, block, precision);
+}
+
+Expected<BlockStatistics> blockStatistics(PatternSource& patterns, const ColumnBlock& block,
+                                          Precision precision) {
+    if (precision == Precision::Single) return statisticsOf<float>(patterns, block, precision);
+    return statisticsOf<double>(patterns, block, precision);
 }
 
 // Row i of V adds V[i][k] * x_i to every y_k: the sums still run over i in

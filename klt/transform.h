@@ -13,6 +13,7 @@
 
 #include "common/expected.h"
 #include "common/jobfile.h"
+#include "common/patternsource.h"
 #include "common/tool.h"
 #include "klt/eigen.h"
 
@@ -49,6 +50,9 @@ struct BlockStatistics {
 // holds no complete pattern.
 Expected<BlockStatistics> blockStatistics(const std::filesystem::path& file,
                                           const ColumnBlock& block, Precision precision);
+// The same from patterns of any source, delivered with the precision's conversion.
+Expected<BlockStatistics> blockStatistics(PatternSource& patterns, const ColumnBlock& block,
+                                          Precision precision);
 
 // y_k = sum over i of V[i][k] * x_i, k < y.size().
 void forwardTransform(const EigenDecomposition& basis, std::span<const double> x,

@@ -18,9 +18,10 @@ Error noCompletePattern(const std::string& patternFile, int N, int M) {
 WeightSet::WeightSet(int N, int Nh, int M)
     : thetaOut(M), thetaHidden(Nh), Woi(size_t(M) * N), Woh(size_t(M) * Nh), W(size_t(Nh) * N) {}
 
-HWOMLP::HWOMLP(int N, int Nh, int M, PatternReader patterns, StagingFile staging,
-               OutputFile weightsFile)
-    : patterns_(std::move(patterns)),
+HWOMLP::HWOMLP(int N, int Nh, int M, std::unique_ptr<PatternSource> patterns, StagingFile staging,
+               std::optional<OutputFile> weightsFile)
+    : source_(std::move(patterns)),
+      patterns_(*source_),
       staging_(std::move(staging)),
       weightsFile_(std::move(weightsFile)),
       N_(N),
@@ -317,8 +318,8 @@ MlpWeights HWOMLP::network(const std::string& trainingName) const {
 }
 
 Status HWOMLP::writeWeights(const std::string& trainingName) {
-    printMlpWeights(weightsFile_, network(trainingName));
-    return weightsFile_.close();
+    printMlpWeights(*weightsFile_, network(trainingName));
+    return weightsFile_->close();
 }
 
 }  // namespace tarnova::mlp

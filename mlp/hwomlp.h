@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,9 +35,15 @@ struct WeightSet {
 
 class HWOMLP {
   public:
-    // Takes the opened pattern file, the staging file and the (empty) weights file.
+    // Takes the patterns (an opened pattern file or an array), the staging file
+    // and the (empty) weights file; without a weights file, network() gives the
+    // result and writeWeights() is not used.
+    HWOMLP(int N, int Nh, int M, std::unique_ptr<PatternSource> patterns, StagingFile staging,
+           std::optional<OutputFile> weightsFile = std::nullopt);
     HWOMLP(int N, int Nh, int M, PatternReader patterns, StagingFile staging,
-           OutputFile weightsFile);
+           OutputFile weightsFile)
+        : HWOMLP(N, Nh, M, std::make_unique<PatternReader>(std::move(patterns)), std::move(staging),
+                 std::move(weightsFile)) {}
 
     // Counting pass: copies every complete pattern into the staging file.
     Status countPatterns();
@@ -91,9 +98,10 @@ class HWOMLP {
     // Loads the inputs of `pattern` into x_ and computes net_, O_ and y_.
     void forward(const double* pattern);
 
-    PatternReader patterns_;
+    std::unique_ptr<PatternSource> source_;
+    PatternSource& patterns_;  // *source_, which a move leaves in place
     StagingFile staging_;
-    OutputFile weightsFile_;
+    std::optional<OutputFile> weightsFile_;
     int N_, Nh_, M_;
     size_t P_ = 0;
     int Nu_;

@@ -35,10 +35,10 @@ void forwardSingle(const SingleNetwork& net, const float* x, float* b, float* y)
 // One pass: `visit(x, t, b)` per complete pattern after the forward pass has
 // added its squared errors to `squares`. Returns the number of patterns.
 template <class Visit>
-Expected<size_t> forEachPattern(const std::filesystem::path& patternFile, const SingleNetwork& net,
+Expected<size_t> forEachPattern(PatternSource& patterns, const SingleNetwork& net,
                                 std::vector<float>& squares, Visit&& visit) {
-    auto reader = PatternReader::open(patternFile, size_t(net.N) + net.M, Conversion::Single);
-    if (!reader) return Error{reader.error()};
+    PatternSource* reader = &patterns;
+    if (auto rewound = reader->rewind(); !rewound) return Error{rewound.error()};
     std::vector<float> pattern(size_t(net.N) + net.M), b(net.basisSize()), y(net.M);
     squares.assign(net.M, 0.0f);
     while (reader->next(std::span<float>(pattern))) {
@@ -52,7 +52,7 @@ Expected<size_t> forEachPattern(const std::filesystem::path& patternFile, const 
     }
     if (reader->failed()) return Error{reader->error()};
     if (reader->patternsRead() == 0) {
-        return Error{"The pattern file " + patternFile.string() + " holds no complete pattern of " +
+        return Error{"The pattern file " + reader->fileName() + " holds no complete pattern of " +
                      std::to_string(net.N + net.M) + " numbers (N = " + std::to_string(net.N) +
                      " inputs and M = " + std::to_string(net.M) + " outputs)."};
     }
@@ -124,8 +124,30 @@ SingleNetwork SingleNetwork::from(const MlpWeights& weights) {
     return net;
 }
 
+namespace {
+
+Expected<PatternReader> openSingle(const std::filesystem::path& patternFile,
+                                   const SingleNetwork& net) {
+    return PatternReader::open(patternFile, size_t(net.N) + net.M, Conversion::Single);
+}
+
+}  // namespace
+
 Expected<Correlations> correlate(const std::filesystem::path& patternFile,
                                  const SingleNetwork& net) {
+    auto reader = openSingle(patternFile, net);
+    if (!reader) return Error{reader.error()};
+    return correlate(*reader, net);
+}
+
+Expected<std::vector<double>> measureErrors(const std::filesystem::path& patternFile,
+                                            const SingleNetwork& net) {
+    auto reader = openSingle(patternFile, net);
+    if (!reader) return Error{reader.error()};
+    return measureErrors(*reader, net);
+}
+
+Expected<Correlations> correlate(PatternSource& patternFile, const SingleNetwork& net) {
     const size_t Nu = size_t(net.basisSize());
     Correlations cor;
     cor.R.assign(Nu * Nu, 0.0);
@@ -158,8 +180,7 @@ Expected<Correlations> correlate(const std::filesystem::path& patternFile,
     return cor;
 }
 
-Expected<std::vector<double>> measureErrors(const std::filesystem::path& patternFile,
-                                            const SingleNetwork& net) {
+Expected<std::vector<double>> measureErrors(PatternSource& patternFile, const SingleNetwork& net) {
     std::vector<float> squares;
     auto P = forEachPattern(patternFile, net, squares, [](const float*, const float*) {});
     if (!P) return Error{P.error()};

@@ -45,11 +45,14 @@ struct Correlations {
 // Refuses a file without a complete pattern.
 Expected<Correlations> correlate(const std::filesystem::path& patternFile,
                                  const SingleNetwork& network);
+// The same pass over patterns from any source (read with the Single conversion).
+Expected<Correlations> correlate(PatternSource& patterns, const SingleNetwork& network);
 
 // The mean squared error per output of `network` on the pattern file
 // (single-precision sums, as the correlation pass forms them).
 Expected<std::vector<double>> measureErrors(const std::filesystem::path& patternFile,
                                             const SingleNetwork& network);
+Expected<std::vector<double>> measureErrors(PatternSource& patterns, const SingleNetwork& network);
 
 struct BasisOrdering {
     int N = 0, M = 0, Nh = 0;

@@ -1,18 +1,16 @@
-// The training data in binary: K doubles per pattern, in the machine's byte
-// order, no header, no separators, so pattern p starts at byte 8*K*p.
+// The training data in binary (TempTrainingData.tmp for mlptrain): a pattern
+// store of K doubles per pattern, no header, so pattern p starts at byte 8*K*p.
 //
 // The pattern file is parsed once into this file; every later training pass
 // reads it back in large blocks, so memory stays the same whatever the number of
-// patterns.
+// patterns. Data that is already in memory is staged in memory instead.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <span>
-#include <string>
-#include <vector>
 
 #include "common/expected.h"
+#include "common/patternstore.h"
 
 namespace tarnova::mlp {
 
@@ -20,57 +18,34 @@ class StagingFile {
   public:
     // Creates (or truncates) `file` for reading and writing.
     static Expected<StagingFile> create(const std::filesystem::path& file, size_t valuesPerPattern);
+    // Staging in memory.
+    static StagingFile inMemory(size_t valuesPerPattern);
 
-    StagingFile(StagingFile&& other) noexcept;
-    StagingFile& operator=(StagingFile&&) = delete;
-    ~StagingFile();
+    Status append(std::span<const double> pattern) { return store_.append(pattern); }
+    Status finishWriting() { return store_.finishWriting(); }
 
-    // Appends one pattern (buffered; flushed by finishWriting()).
-    Status append(std::span<const double> pattern);
-    Status finishWriting();
-
-    size_t patterns() const { return patterns_; }
-    size_t valuesPerPattern() const { return K_; }
+    size_t patterns() const { return store_.patterns(); }
+    size_t valuesPerPattern() const { return store_.valuesPerPattern(); }
 
     // One pass over every pattern in order, a block at a time:
     // `visit(const double* firstPattern, size_t patternsInBlock)`.
     template <class Visit>
     Status forEachBlock(Visit&& visit) {
-        if (auto started = rewind(); !started) return started;
-        size_t left = patterns_;
-        while (left > 0) {
-            auto block = readBlock(left);
-            if (!block) return Error{block.error()};
-            visit(static_cast<const double*>(buffer_.data()), *block);
-            left -= *block;
-        }
-        return success();
+        return store_.forEachBlock(visit);
     }
 
     // One pass over every pattern in order: `visit(const double* pattern)`.
     template <class Visit>
     Status forEachPattern(Visit&& visit) {
-        return forEachBlock([&](const double* pattern, size_t count) {
-            for (size_t p = 0; p < count; ++p, pattern += K_) visit(pattern);
-        });
+        return store_.forEachPattern(visit);
     }
 
     // Closes and deletes the file.
-    Status remove();
+    Status remove() { return store_.remove(); }
 
   private:
-    StagingFile(std::FILE* handle, std::filesystem::path file, size_t K);
-    Status rewind();
-    Expected<size_t> readBlock(size_t patternsLeft);
-    Status flush();
-
-    std::FILE* handle_ = nullptr;
-    std::filesystem::path file_;
-    size_t K_ = 0;
-    size_t patterns_ = 0;
-    size_t blockPatterns_ = 0;
-    std::vector<double> buffer_;
-    size_t buffered_ = 0;  // values waiting in buffer_ to be written
+    explicit StagingFile(PatternStore store) : store_(std::move(store)) {}
+    PatternStore store_;
 };
 
 }  // namespace tarnova::mlp

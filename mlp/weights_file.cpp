@@ -173,21 +173,39 @@ Expected<MlpWeights> parseMlpWeights(std::string_view text, const std::string& f
     return weights;
 }
 
-void printMlpWeights(OutputFile& out, const MlpWeights& weights) {
+std::string formatMlpWeights(const MlpWeights& weights) {
+    std::string text;
+    auto print = [&text](const char* format, auto... values) {
+        char item[512];
+        int length = std::snprintf(item, sizeof item, format, values...);
+        if (length >= int(sizeof item)) {
+            std::string wide(size_t(length) + 1, '\0');
+            std::snprintf(wide.data(), wide.size(), format, values...);
+            text.append(wide.data(), size_t(length));
+        } else if (length > 0) {
+            text.append(item, size_t(length));
+        }
+    };
     const MlpHeader& h = weights.header;
-    out.print("%s\n", h.trainingName.c_str());
-    out.print("%d\n", h.N);
-    out.print("%d\n", h.M);
-    out.print("%d\n", h.Nh);
-    out.print("%s\n", h.algorithm.c_str());
+    text += h.trainingName + "\n";
+    print("%d\n", h.N);
+    print("%d\n", h.M);
+    print("%d\n", h.Nh);
+    text += h.algorithm + "\n";
     for (int c = 0; c < h.basisSize(); ++c) {
-        for (int j = 0; j < h.M; ++j) out.print("%f20\t", weights.outWeight(j, c));
-        out.print("\n");
+        for (int j = 0; j < h.M; ++j) print("%f20\t", weights.outWeight(j, c));
+        text += "\n";
     }
     for (int k = 0; k < h.Nh; ++k) {
-        for (int c = 0; c <= h.N; ++c) out.print("%f20\t", weights.hiddenWeight(k, c));
-        out.print("\n");
+        for (int c = 0; c <= h.N; ++c) print("%f20\t", weights.hiddenWeight(k, c));
+        text += "\n";
     }
+    return text;
+}
+
+void printMlpWeights(OutputFile& out, const MlpWeights& weights) {
+    const std::string text = formatMlpWeights(weights);
+    std::fwrite(text.data(), 1, text.size(), out.get());
 }
 
 }  // namespace tarnova::mlp

@@ -67,6 +67,9 @@ Expected<MlpHeader> parseMlpHeader(std::string_view text, const std::string& fil
 Expected<MlpWeights> parseMlpWeights(std::string_view text, const std::string& fileName,
                                      WeightConversion conversion);
 
+// The whole file as text.
+std::string formatMlpWeights(const MlpWeights& weights);
+
 // Prints the whole file into `out` (created beforehand; the caller closes it, and
 // close() reports a failed write). `weights.out` and `weights.hidden` must have
 // the sizes of the header.

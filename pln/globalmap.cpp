@@ -54,7 +54,7 @@ struct NormalEquations {
     std::vector<double> C;
 };
 
-std::string secondReadingError(const PatternReader& patterns, size_t read, size_t expected) {
+std::string secondReadingError(const PatternSource& patterns, size_t read, size_t expected) {
     if (patterns.failed()) return patterns.error();
     return "The pattern file " + patterns.fileName() + " gave " + std::to_string(read) +
            " patterns on its second reading instead of " + std::to_string(expected) + ".";
@@ -78,7 +78,7 @@ std::vector<double> distanceWeights(const std::vector<double>& Q, int N, int M) 
     return w;
 }
 
-Expected<GlobalStage> runGlobalMapping(PatternReader& patterns, int N, int M,
+Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
                                        ResidualFile& residual, const ToolVariant& variant) {
     const size_t size = size_t(N) + 1;
     std::vector<double> pattern(size_t(N + M));

@@ -30,7 +30,7 @@ struct GlobalStage {
 // `patterns` reads N+M numbers per pattern with the text-to-number conversion.
 // Refuses a file without a complete pattern and an input that does not vary
 // (it could not be normalised). Prints the global error line on the console.
-Expected<GlobalStage> runGlobalMapping(PatternReader& patterns, int N, int M,
+Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
                                        ResidualFile& residual, const ToolVariant& variant);
 
 // w_i = sum over m of |Q[m][i]|, scaled to sum to N: the distance weights

@@ -5,6 +5,7 @@
 
 #include "common/platform.h"
 #include "pln/modules.h"
+#include "pln/pruning.h"
 #include "pln/sizing.h"
 #include "pln/toolsupport.h"
 
@@ -14,23 +15,6 @@ using namespace tarnova;
 using namespace tarnova::pln;
 
 constexpr int kMostStartingClusters = 12;
-
-// E[c] for c = 0 .. K: the global error, then the MSE after each deletion that a
-// fit followed (0 where none did).
-std::vector<double> pruneRecordingErrors(PlnModules& modules, ResidualFile& residual, int Kmin) {
-    std::vector<double> E(size_t(modules.count()) + 1, 0.0);
-    require(modules.fit(residual));
-    for (int h = modules.count(); h > Kmin; --h) {
-        writeProgress(h);
-        modules.deleteOne();
-        // Refitting after every other deletion halves the work; the counts in
-        // between are interpolated when the list is made.
-        if (h % 2 == 1) require(modules.fit(residual));
-        E[size_t(modules.count())] = modules.mse();
-        std::printf("%d", h);
-    }
-    return E;
-}
 
 // The files hold every entry but the last, which is shown on the console only;
 // a list of the global entry alone is written whole.
@@ -81,7 +65,14 @@ int run() {
 
     PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters));
     const int K = modules.count();
-    std::vector<double> E = pruneRecordingErrors(modules, start.residual, job.Kmin);
+    PruningSteps steps;
+    steps.beforeDeletion = writeProgress;
+    steps.afterDeletion = [](const PlnModules& pruned) {
+        std::printf("%d", pruned.count() + 1);
+        return success();
+    };
+    std::vector<double> E =
+        require(pruneRefittingEveryOther(modules, start.residual, job.Kmin, steps));
     E[0] = global.error;
 
     const HiddenUnitList list = hiddenUnitList(std::move(E), job.N, job.M, K, job.Kmin);

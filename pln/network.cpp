@@ -39,7 +39,7 @@ void normalise(const PlnNetwork& network, const double* x, double* z) {
     z[network.N] = 1.0;
 }
 
-int predict(const PlnNetwork& network, const double* x, double* z, double* y) {
+int applyNetwork(const PlnNetwork& network, const double* x, double* z, double* y) {
     for (int m = 0; m < network.M; ++m) y[m] = dotAugmented(network.globalRow(m), x, network.N);
     normalise(network, x, z);
     const int a = nearestModule(z, network.centers.data(), network.w.data(), network.K, network.N);

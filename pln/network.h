@@ -53,9 +53,9 @@ int nearestModule(const double* z, const double* centers, const double* w, int c
 // z_i = (x_i - mu_i) / sigma_i into z (N values), and z[N] = 1.
 void normalise(const PlnNetwork& network, const double* x, double* z);
 
-// The processing tool's prediction: y_m = g_m, then y_m = y_m + the nearest
-// module's map of z~. `x` holds x~ (N + 1 values, x[N] = 1), `z` receives z~
-// (N + 1 values), `y` the M outputs. Returns the module used.
-int predict(const PlnNetwork& network, const double* x, double* z, double* y);
+// The outputs y (M values) for the augmented raw inputs x (N values, then 1), as
+// the processing tool forms them: the global part, then the nearest module's
+// part added. z receives the normalised inputs (N+1 values). Returns the module.
+int applyNetwork(const PlnNetwork& network, const double* x, double* z, double* y);
 
 }  // namespace tarnova::pln

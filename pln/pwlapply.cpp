@@ -49,7 +49,7 @@ int run() {
     while (patterns.next(pattern)) {
         ++p;
         std::copy_n(pattern.begin(), N, x.begin());
-        const int a = predict(network, x.data(), z.data(), y.data());
+        const int a = applyNetwork(network, x.data(), z.data(), y.data());
         ++members[size_t(a)];
         if (desired) {
             double squared = 0.0;

@@ -1,5 +1,6 @@
 // pwlfit: trains a piecewise linear network on a pattern file and prunes it one
 // module at a time, writing a weights file and recording the MSE at every size.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "common/platform.h"
 #include "pln/modules.h"
+#include "pln/pruning.h"
 #include "pln/toolsupport.h"
 #include "pln/weightsfile.h"
 
@@ -60,22 +62,21 @@ int run() {
     OutputFile weightsList = createFile(scratchPath("wtfordisp.txt"), "a+");
     TrainingStart start = startTraining(job, patterns, kPwlfit);
     const GlobalStage& global = start.global;
-    std::vector<double> E(size_t(job.K), 0.0);
 
     PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters));
-    require(modules.fit(start.residual, nullptr, start.log.get()));
-    for (int k = modules.count(); k > job.Kmin; --k) {
-        writeProgress(k);
-        modules.deleteOne();
-        require(modules.fit(start.residual, nullptr, start.log.get()));
-        const std::string size = std::to_string(modules.count());
+    PruningSteps steps;
+    steps.beforeDeletion = writeProgress;
+    steps.afterDeletion = [&](const PlnModules& pruned) {
+        const std::string size = std::to_string(pruned.count());
         weightsList.print("%s.wts\n", size.c_str());
         std::fflush(weightsList.get());
         std::printf("\n Writing weights to %s \n", size.c_str());
-        require(
-            writeWeightsFile(scratchPath(size + ".wts"), modules.network(global, job.patternName)));
-        E[size_t(modules.count())] = modules.mse();
-    }
+        return writeWeightsFile(scratchPath(size + ".wts"),
+                                pruned.network(global, job.patternName));
+    };
+    std::vector<double> E =
+        require(pruneRefittingEach(modules, start.residual, job.Kmin, start.log.get(), steps));
+    E.resize(std::max(E.size(), size_t(job.K)), 0.0);
     E[0] = global.error;
     E[size_t(job.Kmin - 1)] = global.error;
 

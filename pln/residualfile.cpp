@@ -7,26 +7,41 @@
 namespace tarnova::pln {
 
 namespace {
-constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr const char* kWhat = "the residual file";
 }
 
 Expected<ResidualFile> ResidualFile::create(const std::filesystem::path& file, int N, int M,
                                             ResidualFormat format) {
-    std::FILE* handle = std::fopen(file.c_str(), format == ResidualFormat::Raw ? "wb+" : "w+");
-    if (!handle) {
-        return Error{file.string() + " file could not be opened: " + std::strerror(errno) + "."};
-    }
     ResidualFile residual;
-    residual.file_ = handle;
+    if (format == ResidualFormat::Raw) {
+        auto store = PatternStore::create(file, size_t(N) + size_t(M), kWhat);
+        if (!store) {
+            return Error{file.string() + " file could not be opened: " + std::strerror(errno) +
+                         "."};
+        }
+        residual.raw_.emplace(std::move(*store));
+    } else {
+        residual.file_ = std::fopen(file.c_str(), "w+");
+        if (!residual.file_) {
+            return Error{file.string() + " file could not be opened: " + std::strerror(errno) +
+                         "."};
+        }
+    }
     residual.name_ = file.string();
     residual.N_ = N;
     residual.K_ = N + M;
     residual.format_ = format;
     residual.pattern_.resize(size_t(residual.K_));
-    if (format == ResidualFormat::Raw) {
-        size_t patterns = std::max<size_t>(1, kBlockBytes / (sizeof(double) * size_t(residual.K_)));
-        residual.block_.resize(patterns * size_t(residual.K_));
-    }
+    return residual;
+}
+
+ResidualFile ResidualFile::inMemory(int N, int M) {
+    ResidualFile residual;
+    residual.raw_.emplace(PatternStore::inMemory(size_t(N) + size_t(M), kWhat));
+    residual.name_ = residual.raw_->name();
+    residual.N_ = N;
+    residual.K_ = N + M;
+    residual.pattern_.resize(size_t(residual.K_));
     return residual;
 }
 
@@ -35,15 +50,13 @@ ResidualFile::ResidualFile(ResidualFile&& other) noexcept { *this = std::move(ot
 ResidualFile& ResidualFile::operator=(ResidualFile&& other) noexcept {
     if (this != &other) {
         if (file_) std::fclose(file_);
+        raw_ = std::move(other.raw_);
         file_ = std::exchange(other.file_, nullptr);
         name_ = std::move(other.name_);
         N_ = other.N_;
         K_ = other.K_;
         format_ = other.format_;
         writing_ = other.writing_;
-        block_ = std::move(other.block_);
-        blockPatterns_ = other.blockPatterns_;
-        blockNext_ = other.blockNext_;
         text_ = std::move(other.text_);
         pattern_ = std::move(other.pattern_);
         error_ = std::move(other.error_);
@@ -57,9 +70,11 @@ ResidualFile::~ResidualFile() {
 
 void ResidualFile::append(const double* z, const double* r) {
     const size_t M = size_t(K_ - N_);
-    if (format_ == ResidualFormat::Raw) {
-        std::fwrite(z, sizeof(double), size_t(N_), file_);
-        std::fwrite(r, sizeof(double), M, file_);
+    if (raw_) {
+        std::copy(z, z + N_, pattern_.begin());
+        std::copy(r, r + M, pattern_.begin() + N_);
+        // A failed write is kept by the store and reported by rewind().
+        if (auto appended = raw_->append(pattern_); !appended) error_ = appended.error();
         return;
     }
     for (int i = 0; i < N_; ++i) std::fprintf(file_, " %lf", z[i]);
@@ -68,20 +83,17 @@ void ResidualFile::append(const double* z, const double* r) {
 }
 
 Status ResidualFile::rewind() {
+    if (failed() && writing_) return Error{error_};
     error_.clear();
+    if (raw_) {
+        writing_ = false;
+        return raw_->rewind();
+    }
     if (writing_) {
         writing_ = false;
         if (std::fflush(file_) != 0 || std::ferror(file_)) {
             return Error{"Cannot write the residual file " + name_ + " (is the disk full?)."};
         }
-    }
-    if (format_ == ResidualFormat::Raw) {
-        if (std::fseek(file_, 0, SEEK_SET) != 0) {
-            return Error{"Cannot go back to the start of the residual file " + name_ + "."};
-        }
-        std::clearerr(file_);
-        blockPatterns_ = blockNext_ = 0;
-        return success();
     }
     if (!text_) {
         auto reader = PatternReader::open(name_, size_t(K_), Conversion::TokenThenConvert);
@@ -92,21 +104,11 @@ Status ResidualFile::rewind() {
     return text_->rewind();
 }
 
-bool ResidualFile::fillRaw() {
-    size_t got = std::fread(block_.data(), sizeof(double), block_.size(), file_);
-    if (got < block_.size() && std::ferror(file_)) {
-        error_ = "Cannot read the residual file " + name_ + ".";
-        return false;
-    }
-    blockPatterns_ = got / size_t(K_);
-    blockNext_ = 0;
-    return blockPatterns_ > 0;
-}
-
 const double* ResidualFile::next() {
-    if (format_ == ResidualFormat::Raw) {
-        if (blockNext_ == blockPatterns_ && !fillRaw()) return nullptr;
-        return block_.data() + (blockNext_++) * size_t(K_);
+    if (raw_) {
+        const double* pattern = raw_->next();
+        if (!pattern && raw_->failed()) error_ = raw_->error();
+        return pattern;
     }
     if (!text_->next(pattern_)) {
         if (text_->failed()) error_ = text_->error();
@@ -122,9 +124,10 @@ Status ResidualFile::shortRead(size_t patternsRead) {
 }
 
 void ResidualFile::remove() {
+    if (raw_) (void)raw_->remove();
     if (file_) std::fclose(std::exchange(file_, nullptr));
     text_.reset();
-    std::remove(name_.c_str());
+    if (!raw_) std::remove(name_.c_str());
 }
 
 }  // namespace tarnova::pln

@@ -2,8 +2,9 @@
 // z and then the M residual targets r that the global map leaves unexplained.
 // Every stage after the global map reads it again from the start.
 //
-// Raw form: 8-byte doubles in the machine's byte order, no separators, so no
-// text is parsed again; it is read in large blocks. Text form: every value
+// Raw form: a pattern store of 8-byte doubles in the machine's byte order, no
+// separators, so no text is parsed again; it is read in large blocks (in memory
+// for data that already sits there). Text form: every value
 // written " %lf" and a line end per pattern, read back token by token with the
 // text-to-number conversion (the stages then see the values rounded to six
 // decimals, as the text form implies).
@@ -19,6 +20,7 @@
 
 #include "common/expected.h"
 #include "common/patterns.h"
+#include "common/patternstore.h"
 
 namespace tarnova::pln {
 
@@ -29,6 +31,8 @@ class ResidualFile {
     // Creates (or empties) the file.
     static Expected<ResidualFile> create(const std::filesystem::path& file, int N, int M,
                                          ResidualFormat format);
+    // The raw form in memory.
+    static ResidualFile inMemory(int N, int M);
 
     ResidualFile(ResidualFile&&) noexcept;
     ResidualFile& operator=(ResidualFile&&) noexcept;
@@ -67,18 +71,14 @@ class ResidualFile {
   private:
     ResidualFile() = default;
     Status shortRead(size_t patternsRead);
-    bool fillRaw();
 
-    std::FILE* file_ = nullptr;
+    std::optional<PatternStore> raw_;
+    std::FILE* file_ = nullptr;  // the text form
     std::string name_;
     int N_ = 0;
     int K_ = 0;
     ResidualFormat format_ = ResidualFormat::Raw;
     bool writing_ = true;
-    // Raw reading: a block of whole patterns.
-    std::vector<double> block_;
-    size_t blockPatterns_ = 0;
-    size_t blockNext_ = 0;
     // Text reading.
     std::optional<PatternReader> text_;
     std::vector<double> pattern_;

@@ -6,7 +6,8 @@
 # disturbs far less than the wall clock. The whole suite takes a few minutes.
 #
 #   scripts/bench.sh              all benchmarks
-#   scripts/bench.sh mlp colbins  only these (names as in bench/<name>_bench.cpp)
+#   scripts/bench.sh mlp colbins  only these (names as in bench/<name>_bench.cpp;
+#                                 python: the tarnova package against mlptrain)
 #
 # TARNOVA_BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -14,9 +15,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNOVA_BUILD_DIR:-$here/build}
 
 names=("$@")
-[[ ${#names[@]} -eq 0 ]] && names=(parse mlp pln polynet eigen mapgroup colbins memory)
+[[ ${#names[@]} -eq 0 ]] && names=(parse mlp pln polynet eigen mapgroup colbins memory python)
 targets=()
-for name in "${names[@]}"; do targets+=("${name}_bench"); done
+for name in "${names[@]}"; do
+    if [[ $name == python ]]; then targets+=(tarnova_python mlptrain); else targets+=("${name}_bench"); fi
+done
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,8 +31,13 @@ fi
 
 printf '%-46s %12s %12s %-8s %s\n' "work" "plain loop" "toolkit" "unit" "check"
 failed=()
-for target in "${targets[@]}"; do
-    "$build/bin/$target" || failed+=("$target")
+for name in "${names[@]}"; do
+    if [[ $name == python ]]; then
+        PYTHONPATH="$build/python" TARNOVA_BIN="$build/bin" /usr/bin/python3 \
+            "$here/bench/python_bench.py" || failed+=(python_bench.py)
+    else
+        "$build/bin/${name}_bench" || failed+=("${name}_bench")
+    fi
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
     echo "failed or gave different results: ${failed[*]}" >&2
