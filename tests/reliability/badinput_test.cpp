@@ -361,6 +361,7 @@ std::vector<ToolCase> utilityCases() {
          -1, "temp.txt"},
         {"seriesfmt", {"series.txt", "windows.tra", "2", "1"}, {"-1"}, "temp.txt", 0, {}, -1,
          "temp.txt"},
+        {"importdata", {"data.tra", "imported.tra", "all"}, {"-1"}},
     };
 }
 
