@@ -78,6 +78,7 @@ std::vector<HistogramBin> histogramBins(const std::vector<double>& values, int b
 Diagnostics diagnose(const ResultRows& rows, int bins) {
     Diagnostics result;
     result.rows = rows.predicted.empty() ? 0 : rows.predicted[0].size();
+    if (result.rows == 0) return result;  // no mean of nothing
     const double P = double(result.rows);
     for (size_t m = 0; m < rows.outputs; ++m) {
         const std::vector<double>& y = rows.predicted[m];
