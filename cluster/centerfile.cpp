@@ -58,7 +58,16 @@ Expected<CenterFile> readCenterFile(const std::filesystem::path& file) {
     const char* fields[] = {"pattern file path", "number of elements per vector E",
                             "number of elements clustered D", "number of clusters K",
                             "marker line"};
-    for (size_t f = 0; f < header.size(); ++f)
+    // The pattern file's path fills the first line whole: a folder may hold blanks.
+    while (header[0].empty() && std::getline(in, header[0])) {
+        const char* blanks = " \t\r\v\f";
+        size_t first = header[0].find_first_not_of(blanks);
+        header[0] = first == std::string::npos
+                        ? std::string()
+                        : header[0].substr(first, header[0].find_last_not_of(blanks) - first + 1);
+    }
+    if (header[0].empty()) return Error{name + " ends before its " + fields[0] + "."};
+    for (size_t f = 1; f < header.size(); ++f)
         if (!(in >> header[f])) return Error{name + " ends before its " + fields[f] + "."};
 
     CenterFile content;

@@ -15,16 +15,30 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A token that opens with a double quote runs to the matching quote, white space
+// included, so a path with blanks travels whole. A quote that is never closed
+// is an ordinary character, as it was before quoting was understood, so no old
+// job file reads differently.
 std::vector<std::string> splitTokens(std::string_view text) {
     std::vector<std::string> tokens;
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSpace(text[i])) ++i;
         size_t start = i;
+        if (i < text.size() && text[i] == '"') {
+            size_t close = text.find('"', i + 1);
+            if (close != std::string_view::npos) i = close + 1;
+        }
         while (i < text.size() && !isSpace(text[i])) ++i;
         if (i > start) tokens.emplace_back(text.substr(start, i - start));
     }
     return tokens;
+}
+
+bool holdsSpace(std::string_view token) {
+    for (char c : token)
+        if (isSpace(c)) return true;
+    return false;
 }
 
 }  // namespace
@@ -37,12 +51,7 @@ std::string withoutQuotes(std::string_view token) {
     return out;
 }
 
-bool pathNeedsRefusal(std::string_view path) {
-    if (path.empty()) return true;
-    for (char c : path)
-        if (isSpace(c)) return true;
-    return false;
-}
+bool pathNeedsRefusal(std::string_view path) { return path.empty() || holdsSpace(path); }
 
 Expected<JobFile> JobFile::open(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -78,7 +87,11 @@ Expected<std::string> JobFile::path(std::string_view field) {
     return withoutQuotes(*token);
 }
 
-Expected<std::string> JobFile::text(std::string_view field) { return take(field); }
+Expected<std::string> JobFile::text(std::string_view field) {
+    auto token = take(field);
+    if (!token || !holdsSpace(*token)) return token;
+    return withoutQuotes(*token);
+}
 
 Expected<int> JobFile::integer(std::string_view field) {
     auto token = take(field);

@@ -1,7 +1,9 @@
 // The job file: the parameters the front end leaves for a tool, read once at start.
 //
 // The file is a sequence of white-space separated tokens; line breaks carry no
-// meaning. Fields are taken in order, each named by the caller so that a short or
+// meaning. A token that opens with a double quote runs to the closing quote, so
+// "my data/x.tra" in quotes is one token; an unclosed quote is an ordinary
+// character. Fields are taken in order, each named by the caller so that a short or
 // malformed job file is reported with the field that is missing or wrong.
 #pragma once
 
@@ -26,6 +28,9 @@ public:
     // A path with every double-quote character removed (also inside the token).
     Expected<std::string> path(std::string_view field);
     // A token exactly as written (paths of tools that keep their quotes, labels).
+    // A token holding white space could only have travelled quoted, and its
+    // quotes served the journey alone: it comes without them, so such a path
+    // opens as the file it names.
     Expected<std::string> text(std::string_view field);
     // A whole number as "%d" reads it; the whole token must be the number.
     Expected<int> integer(std::string_view field);
@@ -52,8 +57,8 @@ private:
 // Removes every double-quote character.
 std::string withoutQuotes(std::string_view token);
 
-// True when the path token could not travel through a job file (it is empty or
-// holds white space). The front end refuses such paths before writing a job.
+// True when the path token could not travel through a job file unquoted (it is
+// empty or holds white space).
 bool pathNeedsRefusal(std::string_view path);
 
 }  // namespace tarnova

@@ -173,6 +173,20 @@ bool PatternReader::tokenEnd(size_t& end) {
     }
 }
 
+// A comma or a semicolon in a token that will not read is the usual sign of
+// data saved by a spreadsheet: the message names the way to turn it into
+// patterns.
+static std::string separatorHint(const std::string& token) {
+    const char* kind = nullptr;
+    if (token.find(',') != std::string::npos) kind = "a comma: the file looks comma-separated";
+    else if (token.find(';') != std::string::npos)
+        kind = "a semicolon: the file looks semicolon-separated";
+    if (!kind) return {};
+    return std::string(" It holds ") + kind +
+           "; turn it into a pattern file with Utilities > Import Data (or the importdata "
+           "tool).";
+}
+
 void PatternReader::failAt(size_t offset, const std::string& token, size_t index,
                            const char* what) {
     // Only on failure: count the lines up to the bad token for the message.
@@ -192,7 +206,7 @@ void PatternReader::failAt(size_t offset, const std::string& token, size_t index
     }
     error_ = "The pattern file " + name_ + ", line " + std::to_string(line) + ", pattern " +
              std::to_string(patterns_ + 1) + ", number " + std::to_string(index + 1) + ": \"" +
-             token + "\" " + what + ".";
+             token + "\" " + what + "." + separatorHint(token);
 }
 
 bool PatternReader::parseNumber(size_t stop, double& value, size_t index) {

@@ -38,7 +38,9 @@ JobText& JobText::path_(const QString& path, JobForm form) {
     bool hasBlank = false;
     for (QChar c : inner) hasBlank = hasBlank || c.isSpace();
     if (hasBlank && !refusal_) refusal_ = blankInPathMessage(path);
-    lines_ << formatText(path, form);
+    // The tools read a quoted token as one path, blanks included; the blanks
+    // around it would end up inside the quotes, so they are left out.
+    lines_ << (hasBlank ? formatText(inner, JobForm::Quoted) : formatText(path, form));
     return *this;
 }
 

@@ -16,9 +16,9 @@
 //     JobText kmeans(JobForm::Quoted);
 //     kmeans.text(path).integer(2).integer(2).integer(3).integer(20);
 //
-// A path holding white space cannot travel through a job file (the tools read
-// white-space separated tokens): refusal() names the first such path, and the
-// launch machinery shows it instead of writing the file.
+// A path holding white space is written trimmed and in double quotes whatever
+// the form: the tools read a quoted token as one path, blanks included.
+// refusal() still names the first such path for callers that refuse it.
 #pragma once
 
 #include <QByteArray>

@@ -16,6 +16,33 @@ TEST(JobFile, ReadsTokensAcrossLinesAndStripsEveryQuoteFromPaths) {
     EXPECT_TRUE(job.atEnd());
 }
 
+// A quoted token keeps its blanks; everything else splits on white space as
+// it always did, stray and unclosed quotes included.
+TEST(JobFile, QuotedTokenHoldsBlanksAndOldJobsReadAsBefore) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> paths;  // path() of each token
+        std::vector<std::string> texts;  // text() of each token
+    } cases[] = {
+        {"\"/home/me/my data/x.tra\" 4", {"/home/me/my data/x.tra", "4"},
+         {"/home/me/my data/x.tra", "4"}},
+        {"\"/a b\"/c\td.tra\r\n\"e\tf\"", {"/a b/c", "d.tra", "e\tf"}, {"/a b/c", "d.tra", "e\tf"}},
+        {"\"/d/x.tra\" \"\"", {"/d/x.tra", ""}, {"\"/d/x.tra\"", "\"\""}},
+        {"/d/x.tra \"open and never closed", {"/d/x.tra", "open", "and", "never", "closed"},
+         {"/d/x.tra", "\"open", "and", "never", "closed"}},
+        {"ab\"c d\"", {"abc", "d"}, {"ab\"c", "d\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JobFile paths = JobFile::fromText(c.text, "job"), texts = JobFile::fromText(c.text, "job");
+        for (size_t i = 0; i < c.paths.size(); ++i) {
+            EXPECT_EQ(*paths.path("path"), c.paths[i]);
+            EXPECT_EQ(*texts.text("text"), c.texts[i]);
+        }
+        EXPECT_TRUE(paths.atEnd());
+    }
+}
+
 TEST(JobFile, ShortOrMalformedJobsNameTheFileAndTheField) {
     struct Case {
         const char* text;

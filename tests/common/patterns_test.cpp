@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,12 @@ TEST_F(PatternReaderTest, NonNumbersStopTheCReadersWithFileLineAndPattern) {
         {"1 inf\n", "\"inf\" is not a finite number"},
         {"1 2\n1e999 0\n", "line 2, pattern 2, number 1: \"1e999\" is not a finite number"},
         {"nan 1\n", "is not a finite number"},
+        {"x,y\n0.25,1\n", "\"x,y\" is not a number. It holds a comma: the file looks "
+                           "comma-separated; turn it into a pattern file with Utilities > "
+                           "Import Data (or the importdata tool)."},
+        {"0.25,1\n", "\",1\" is not a number. It holds a comma"},
+        {"0.5;1\n", "\";1\" is not a number. It holds a semicolon: the file looks "
+                    "semicolon-separated; turn it into a pattern file with Utilities > Import Data"},
     };
     for (const auto& c : cases) {
         for (Conversion conversion : {Conversion::Double, Conversion::Single}) {
@@ -88,6 +95,9 @@ TEST_F(PatternReaderTest, NonNumbersStopTheCReadersWithFileLineAndPattern) {
             readAll(c.text, 2, conversion, &error);
             EXPECT_NE(error.find(scratch("data.tra").string()), std::string::npos) << error;
             EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+            if (!std::strpbrk(c.text, ",;")) {
+                EXPECT_EQ(error.find("Import Data"), std::string::npos);
+            }
         }
     }
 }

@@ -116,6 +116,8 @@ void MachineryTest::jobFileFormsAreWrittenByteForByte_data() {
         << 2 << QByteArray(" .7 \r\n 1 \r\n .05 \r\n");
     QTest::newRow("text as typed, blanks kept") << 3 << QByteArray(" /d/a.txt \r\n30\r\n1 3 5\r\n");
     QTest::newRow("quoted path, display numbers") << 4 << QByteArray("\"/d/x.tra\"\r\n 2 \r\n");
+    QTest::newRow("path with blanks travels quoted, trimmed")
+        << 5 << QByteArray("\"/my data/x.tra\"\r\n\"/d/a b.wts\"\r\n/d/c.txt\r\n");
 }
 
 void MachineryTest::jobFileFormsAreWrittenByteForByte() {
@@ -138,6 +140,9 @@ void MachineryTest::jobFileFormsAreWrittenByteForByte() {
             break;
         case 4:
             job.path("/d/x.tra", JobForm::Quoted).integer(2);
+            break;
+        case 5:
+            job.path(" /my data/x.tra ").path("/d/a b.wts", JobForm::Quoted).path("/d/c.txt");
             break;
     }
     QCOMPARE(job.bytes(), expected);

@@ -16,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cluster/partner.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ProgramRun;
 using testing::programPath;
 using testing::readText;
 using testing::writeText;
@@ -347,6 +349,68 @@ TEST_F(BadInputMatrix, EveryToolKeepsItsPromiseOnBadInput) {
         }
     }
     RecordProperty("runs", tried);
+}
+
+// The data utilities that the matrix leaves out: their jobs are read by line.
+std::vector<ToolCase> utilityCases() {
+    return {
+        {"dropfields", {"data.tra", "out.tra", "7", "2", "4, 2"}, {"-1"}},
+        {"combine", {"data.tra", "7", "2", "3 1", "test.tes", "7", "1", "2", "both.tra"}, {"-1"},
+         "temp.txt", 0, {}, -1, "temp.txt"},
+        {"split", {"data.tra", "7", "train.tra", "test.tes", "0.7"}, {"-1"}, "temp.txt", 0, {},
+         -1, "temp.txt"},
+        {"seriesfmt", {"series.txt", "windows.tra", "2", "1"}, {"-1"}, "temp.txt", 0, {}, -1,
+         "temp.txt"},
+        {"importdata", {"data.tra", "imported.tra", "all"}, {"-1"}},
+    };
+}
+
+// A data folder named "my data": every file the job names travels quoted, and
+// every tool reads it, runs to its end value and writes its output.
+TEST_F(BadInputMatrix, EveryToolReadsQuotedPathsInAFolderWithABlank) {
+    std::vector<ToolCase> tools = toolCases();
+    for (const ToolCase& utility : utilityCases()) tools.push_back(utility);
+    const fs::path data = scratch_ / "my data";
+    for (const ToolCase& tool : tools) {
+        SCOPED_TRACE(tool.program);
+        for (const auto& entry : fs::directory_iterator(scratch_)) fs::remove_all(entry.path());
+        fs::create_directories(data);
+        for (const auto& name : kInputs) fs::copy_file(suite_ / name, data / name);
+        // The center file names its pattern file on its first line, blank and all.
+        std::string centers = readText(data / "centers.wts");
+        writeText(data / "centers.wts",
+                  (data / "clusters.tra").string() + centers.substr(centers.find('\n')));
+        std::string job;
+        for (const auto& token : tool.job) {
+            bool isFile = token.find('.') != std::string::npos &&
+                          !std::isdigit(static_cast<unsigned char>(token[0]));
+            job += (isFile ? "\"" + (data / token).string() + "\"" : token) + "\r\n";
+        }
+        writeText(scratch(tool.jobFile), job);
+
+        ProgramRun run;
+        if (tool.takesTurns) {
+            bool kmeans = tool.program == "centroids";
+            testing::FrontEndPartner partner(
+                scratch_, kmeans ? "resultkmse.txt" : "resultfordisplay1.txt",
+                kmeans ? "resultkmean1.txt" : "resultfordisplay2.txt");
+            testing::Exchange exchange = partner.run(tool.program);
+            EXPECT_TRUE(exchange.finished);
+            run = exchange.run;
+        } else {
+            writeText(scratch("flag.txt"), tool.flagBefore.empty() ? "12345" : tool.flagBefore);
+            run = testing::runProgram(tool.program, scratch_);
+        }
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        std::string flag = readText(scratch("flag.txt"));
+        while (!flag.empty() && std::isspace(static_cast<unsigned char>(flag.back()))) flag.pop_back();
+        EXPECT_NE(std::find(tool.endValues.begin(), tool.endValues.end(), flag),
+                  tool.endValues.end())
+            << "flag " << flag;
+        bool outputInData = std::find(tool.job.begin(), tool.job.end(), tool.output) != tool.job.end();
+        EXPECT_TRUE(fs::exists(outputInData ? data / tool.output : scratch(tool.output)))
+            << tool.output;
+    }
 }
 
 // Without its scratch directory no tool starts, and each says where it looked.

@@ -9,6 +9,7 @@
 #include "utilities/columnselect.h"
 #include "utilities/columnstats.h"
 #include "utilities/dataoutput.h"
+#include "utilities/delimited.h"
 #include "utilities/joblines.h"
 #include "utilities/splitting.h"
 
@@ -67,6 +68,45 @@ TEST(UtilityColumns, ListsSeparatedByBlanksOrCommasAreCheckedAgainstTheWidth) {
     }
     EXPECT_FALSE(columnsToDelete("1 2", 6, 3).ok());  // the count must match the list
     EXPECT_EQ(keptColumns(5, {4, 2}), (std::vector<int>{1, 3, 5}));
+}
+
+// The preview a dialog shows: delimiter, header, width and the first rows.
+TEST(UtilityDelimited, PreviewFindsDelimiterHeaderAndColumns) {
+    struct Case {
+        const char* text;
+        char delimiter;
+        bool header;
+        size_t columns;
+        std::vector<std::string> firstRow;
+    } cases[] = {
+        {"a,b,c\n1,2,3\n4,5,6\n", ',', true, 3, {"a", "b", "c"}},
+        {"1,2\r\n3,4\r\n", ',', false, 2, {"1", "2"}},
+        {"\"name, first\",2\n\"x\",3\n", ',', true, 2, {"name, first", "2"}},
+        {"0,5;1,5\n2;3\n", ';', false, 2, {"0,5", "1,5"}},
+        {"h1\th2\n1\t2\n", '\t', true, 2, {"h1", "h2"}},
+        {"1 2  3\n4\t5 6\n", ' ', false, 3, {"1", "2", "3"}},
+        // A steady count wins; a ragged row still shows the file's delimiter.
+        {"1;2,5\n3;4,5,6\n", ';', false, 2, {"1", "2,5"}},
+        {"1,2\n3,4,5\n", ',', false, 2, {"1", "2"}},
+        {"1 2,5\n3 4\n", ' ', false, 2, {"1", "2,5"}},
+        {"\n\nx,y\n", ',', true, 2, {"x", "y"}},
+        {"", ' ', false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DelimitedPreview preview = previewDelimitedText(c.text, 2);
+        EXPECT_EQ(preview.delimiter, c.delimiter);
+        EXPECT_EQ(preview.header, c.header);
+        EXPECT_EQ(preview.columns, c.columns);
+        EXPECT_LE(preview.rows.size(), 2u);
+        if (!c.firstRow.empty()) {
+            ASSERT_FALSE(preview.rows.empty());
+            EXPECT_EQ(preview.rows[0], c.firstRow);
+        }
+    }
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += std::to_string(i) + ";" + std::to_string(-i) + "\n";
+    EXPECT_EQ(previewDelimitedText(many).rows.size(), 10u);
 }
 
 TEST(UtilitySplit, TrainingCountIsTheRoundedShareWithHalvesUp) {

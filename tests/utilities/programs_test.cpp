@@ -102,6 +102,30 @@ TEST_F(UtilityPrograms, EachProgramWritesItsFilesAndEndValue) {
          {{"windows.tra", "1 2 3\n2 3 4\n3 4 5\n"}},
          "temp.txt",
          {"Values in the series: 5", "Patterns written:     3"}},
+        {"importdata: a CSV with a header, columns reordered",
+         "importdata",
+         {{"plants.csv", "\xEF\xBB\xBFheight,\"width\",age\r\n1.25,0.5,3\r\n\r\n\"1.5\",0.75,4\r\n"}},
+         "plants.csv\nplants.tra\n3, 1\n",
+         {{"plants.tra", "3 1.25\n4 1.5\n"}},
+         "result.txt",
+         {"Cells separated by:   comma", "Header row:           yes (skipped)",
+          "Columns in the data:  3", "Kept columns:         3 1 (2 in all)",
+          "Patterns written:     2"}},
+        {"importdata: semicolons and decimal commas, no header, every column",
+         "importdata",
+         {{"data.csv", "0,5;1;-2,25\n3;4,125;5\n"}},
+         "data.csv\ndata.tra\nALL\n",
+         {{"data.tra", "0.5 1 -2.25\n3 4.125 5\n"}},
+         "result.txt",
+         {"Cells separated by:   semicolon", "Header row:           no",
+          "Kept columns:         1 2 3 (3 in all)"}},
+        {"importdata: tabs",
+         "importdata",
+         {{"data.tsv", "a\tb\n1\t2\n3\t4\n"}},
+         "data.tsv\ndata.tra\n2\n",
+         {{"data.tra", "2\n4\n"}},
+         "result.txt",
+         {"Cells separated by:   tab", "Patterns written:     2"}},
     };
     for (const GoodRun& run : runs) {
         SCOPED_TRACE(run.name);
@@ -157,6 +181,16 @@ TEST_F(UtilityPrograms, BadJobsFailWithAMessageAndNoEndValue) {
         {"colstats", data, "\"data.tra\"\n-1\n1\n", "at least 0"},
         {"seriesfmt", data, "data.tra\nout.tra\n4\n3\n", "holds 6 value(s)"},
         {"seriesfmt", data, "data.tra\ntemp.txt\n2\n1\n", "are the same file"},
+        {"importdata", {{"a.csv", "x,y\n1,2\n3,oops\n"}}, "a.csv\na.tra\nall\n",
+         "a.csv, row 3, column 2: \"oops\" is not a number"},
+        {"importdata", {{"a.csv", "1;2\n;4\n"}}, "a.csv\na.tra\nall\n",
+         "a.csv, row 2, column 1: an empty cell is not a number"},
+        {"importdata", {{"a.csv", "1,2\n3,4\n5,6,7\n"}}, "a.csv\na.tra\nall\n",
+         "row 3, holds 3 cell(s); the first data row holds 2"},
+        {"importdata", {{"a.csv", "1,2\n"}}, "a.csv\na.tra\n3\n", "column 3 is outside 1 to 2"},
+        {"importdata", {{"a.csv", "1,2\n"}}, "a.csv\na.csv\nall\n", "never overwritten"},
+        {"importdata", {{"a.csv", "x,y\n"}}, "a.csv\na.tra\nall\n", "holds no data row"},
+        {"importdata", {{"a.csv", "1,2\n"}}, "a.csv\na.tra\n", "it needs 3"},
     };
     for (const BadRun& run : runs) {
         SCOPED_TRACE(std::string(run.program) + " with job:\n" + run.job);
@@ -225,6 +259,41 @@ TEST_F(UtilityPrograms, AFailedRunKeepsAnEarlierOutputFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("\"oops\" is not a number"), std::string::npos) << result.errors;
     EXPECT_EQ(readText(scratch("out.tra")), "earlier result\n");
+}
+
+}  // namespace
+}  // namespace tarnova
+
+namespace tarnova {
+namespace {
+
+// What a user does with a spreadsheet's file: import it, then train on it.
+TEST_F(UtilityPrograms, AnImportedCsvWithAHeaderTrainsAnMlp) {
+    std::string csv = "x1,x2,y\r\n";
+    for (int p = 0; p < 40; ++p) {
+        double x1 = (p % 8) / 8.0, x2 = (p / 8) / 5.0;
+        csv += std::to_string(x1) + "," + std::to_string(x2) + "," +
+               std::to_string(0.5 * x1 - 0.25 * x2 + 0.1) + "\r\n";
+    }
+    writeText(scratch("plants.csv"), csv);
+    writeText(scratch("temp.txt"), "plants.csv\nplants.tra\nall\n");
+    auto imported = runInScratch("importdata");
+    ASSERT_EQ(imported.status, 0) << imported.errors;
+    EXPECT_EQ(testing::linesOf(readText(scratch("plants.tra"))).size(), 40u);
+
+    // The tool's own message before the import points the way.
+    writeText(scratch("temp.txt"), scratch("plants.csv").string() + " 2 1 3 5\n");
+    auto refused = runInScratch("mlptrain");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE((refused.output + refused.errors).find("Utilities > Import Data"), std::string::npos)
+        << refused.output << refused.errors;
+
+    writeText(scratch("temp.txt"), scratch("plants.tra").string() + " 2 1 3 5\n");
+    std::filesystem::remove(scratch("flag.txt"));
+    auto trained = runInScratch("mlptrain");
+    ASSERT_EQ(trained.status, 0) << trained.output << trained.errors;
+    EXPECT_EQ(testing::numbersOf(readText(scratch("flag.txt"))), std::vector<double>{-1});
+    EXPECT_TRUE(std::filesystem::exists(scratch("result.wts")));
 }
 
 }  // namespace
