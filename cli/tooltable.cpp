@@ -352,11 +352,7 @@ Expected<std::string> checkedValue(const ToolSpec& tool, const FieldSpec& field,
             // would name another file.
             if (value.find('"') != std::string::npos)
                 return Error{where + " holds a double quote, which the tool would drop."};
-            if (tool.layout == JobLayout::Words && holdsBlank(value))
-                return Error{where + " is \"" + value + "\": " + tool.name +
-                             " reads its job as blank-separated words, so a path must not hold "
-                             "a blank. Rename or move the file."};
-            if (tool.layout == JobLayout::Lines && trimmed(value) != value)
+            if (trimmed(value) != value)
                 return Error{where + " begins or ends with a blank, which the tool would drop."};
             if (field.kind == FieldKind::OutputFile) return value;
             std::error_code ec;
@@ -372,8 +368,11 @@ std::string jobText(const ToolSpec& tool, const FieldValues& values) {
     std::string text;
     for (const FieldSpec& field : tool.fields) {
         auto value = values.find(field.option);
-        text += value == values.end() ? field.preset.value_or("") : value->second;
-        text += '\n';
+        std::string item = value == values.end() ? field.preset.value_or("") : value->second;
+        // Word-read jobs take a path with blanks as one double-quoted token.
+        const bool isPath = field.kind == FieldKind::InputFile || field.kind == FieldKind::OutputFile;
+        if (tool.layout == JobLayout::Words && isPath && holdsBlank(item)) item = '"' + item + '"';
+        text += item + '\n';
     }
     return text;
 }

@@ -27,17 +27,10 @@ QString formatText(const QString& text, JobForm form) {
     return form == JobForm::Quoted ? '"' + text + '"' : text;
 }
 
-QString blankInPathMessage(const QString& path) {
-    return "The path \"" + path.trimmed() +
-           "\" contains a blank. A path in a job file cannot contain blanks: rename or move "
-           "the file (or its folder) to a name without blanks and choose it again.";
-}
-
 JobText& JobText::path_(const QString& path, JobForm form) {
     const QString inner = path.trimmed();
     bool hasBlank = false;
     for (QChar c : inner) hasBlank = hasBlank || c.isSpace();
-    if (hasBlank && !refusal_) refusal_ = blankInPathMessage(path);
     // The tools read a quoted token as one path, blanks included; the blanks
     // around it would end up inside the quotes, so they are left out.
     lines_ << (hasBlank ? formatText(inner, JobForm::Quoted) : formatText(path, form));

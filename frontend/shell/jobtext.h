@@ -18,7 +18,6 @@
 //
 // A path holding white space is written trimmed and in double quotes whatever
 // the form: the tools read a quoted token as one path, blanks included.
-// refusal() still names the first such path for callers that refuse it.
 #pragma once
 
 #include <QByteArray>
@@ -59,8 +58,6 @@ class JobText {
     const QStringList& lines() const { return lines_; }
     // The file's bytes: every line followed by CR LF.
     QByteArray bytes() const;
-    // A message naming the first path that holds white space, if any.
-    std::optional<QString> refusal() const { return refusal_; }
     // Replaces `file` with bytes(). The message names the file and the reason.
     Status writeTo(const std::filesystem::path& file) const;
 
@@ -69,10 +66,6 @@ class JobText {
 
     JobForm form_;
     QStringList lines_;
-    std::optional<QString> refusal_;
 };
-
-// The message shown for a path that holds white space.
-QString blankInPathMessage(const QString& path);
 
 }  // namespace tarnova

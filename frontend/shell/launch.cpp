@@ -165,7 +165,6 @@ bool ToolRun::prepare(const RunPlan& plan) {
         if (QString message = plan_.check(); !message.isEmpty()) return invalid(message);
     }
     if (plan_.job) {
-        if (auto refusal = plan_.job->refusal()) return invalid(*refusal);
         if (auto written = plan_.job->writeTo(scratchPath(plan_.jobFileName.toStdString()));
             !written)
             return invalid(QString::fromStdString(written.error()));

@@ -302,7 +302,6 @@ TEST_F(Command, BadOptionsGiveTheUsageAndStartNothing) {
         {train({"--hidden-units", "4.5", "--iterations", "5"}), "--hidden-units"},
         {train({"--hidden-units", "4", "--iterations", "5", "--quiet=yes"}), "--quiet"},
         {{"mlptrian", "--data", data}, "unknown tool \"mlptrian\""},
-        {{"netscore", "--data", "/data/my set.tes", "--weights", "w.wts"}, "blank"},
         {{"netscore", "--data", data, "--weights", "absent.wts"}, "absent.wts is not a file"},
         {{"dropfields", "--data", data, "--output", "sub/reduced.tra", "--columns", "7", "--count",
           "1", "--delete", "2"},
@@ -370,9 +369,14 @@ TEST_F(Command, AnExistingResultIsKeptWithoutOverwrite) {
             << entry.path();
 }
 
-TEST_F(Command, LineJobsTakePathsWithBlanksAndReadyJobFilesRunAsWritten) {
+TEST_F(Command, PathsWithBlanksWorkAndReadyJobFilesRunAsWritten) {
     fs::create_directories(root_ / "my data");
     fs::copy_file(kExamples / "regression.tra", root_ / "my data" / "set one.tra");
+    Call trained = tarnova({"mlptrain", "--data", "my data/set one.tra", "--inputs", "4",
+                            "--outputs", "3", "--hidden-units", "2", "--iterations", "3", "--out",
+                            "my data", "--quiet"});
+    ASSERT_EQ(trained.status, 0) << trained.errors;
+    EXPECT_TRUE(fs::exists(root_ / "my data" / "resultmlptrain.wts"));
     Call call = tarnova({"count", "--data", "my data/set one.tra", "--inputs", "4", "--outputs",
                          "3", "--out", "counted", "--quiet"});
     ASSERT_EQ(call.status, 0) << call.errors;

@@ -75,7 +75,7 @@ class MachineryTest : public QObject {
 
     void jobFileFormsAreWrittenByteForByte_data();
     void jobFileFormsAreWrittenByteForByte();
-    void pathWithBlankIsRefusedBeforeTheJobIsWritten();
+    void pathWithBlankTravelsQuoted();
     void fileFiltersBecomeQtFilters_data();
     void fileFiltersBecomeQtFilters();
     void flagReadingsTakeTheFirstLineAsAnInteger_data();
@@ -151,17 +151,18 @@ void MachineryTest::jobFileFormsAreWrittenByteForByte() {
     QCOMPARE(readFile(folders.inScratch("temp.txt")), expected);
 }
 
-void MachineryTest::pathWithBlankIsRefusedBeforeTheJobIsWritten() {
+void MachineryTest::pathWithBlankTravelsQuoted() {
     Folders folders;
     RecordedPrompts answers;
+    answers.answer = false;  // stop at the question: the job is written by then
     StubDialog d;
+    RunPlan plan = d.plan(JobText().path(" /my data/train.tra").integer(4));
+    plan.confirmation = "Are you sure you want to start ?";
     QSignalSpy done(&d.run, &ToolRun::done);
-    QVERIFY(!d.run.start(d.plan(JobText().path("/my data/train.tra").integer(4))));
-    QCOMPARE(answers.messages.size(), 1);
-    QVERIFY(answers.messages[0].contains("\"/my data/train.tra\" contains a blank"));
-    QVERIFY(!QFile::exists(folders.inScratch("temp.txt")));
-    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Invalid);
-    QVERIFY(answers.questions.isEmpty());
+    QVERIFY(!d.run.start(plan));
+    QVERIFY(answers.messages.isEmpty());
+    QCOMPARE(readFile(folders.inScratch("temp.txt")), QByteArray("\"/my data/train.tra\"\r\n 4 \r\n"));
+    QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Declined);
 }
 
 void MachineryTest::fileFiltersBecomeQtFilters_data() {

@@ -151,10 +151,6 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder_data() {
     QTest::newRow("count: a list that is not a number")
         << "FormForCount" << Fields{{"inputFile", data}, {"inputs", "4"}, {"outputs", "3x"}}
         << "Please input the No. of Inputs/Outputs!";
-    QTest::newRow("count: a path with a blank")
-        << "FormForCount"
-        << Fields{{"inputFile", " /data/my file.tra"}, {"inputs", "4"}, {"outputs", "3"}}
-        << blankInPathMessage(" /data/my file.tra");
     QTest::newRow("delete: no output")
         << "FormForDelete" << Fields{{"inputFile", data}} << "You must input the Out Data File  !";
     QTest::newRow("delete: no list")

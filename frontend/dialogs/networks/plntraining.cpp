@@ -109,7 +109,6 @@ void PlnTrainingDialog::start() {
     previousWeightsList_.reset();
     plan.check = [this, job] {
         if (QString message = check(); !message.isEmpty()) return message;
-        if (auto refusal = job.refusal()) return *refusal;
         // Only once the run is sure to be asked for: pwlfit appends to the list.
         clearWeightsList();
         return QString();
