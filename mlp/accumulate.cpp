@@ -4,9 +4,9 @@ namespace tarnova::mlp {
 
 // Each element takes its kGroup terms one after another, in pattern order; the
 // loop over the group is unrolled, the loop along the row vectorised.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void addOuterLowerGroup(
-    double* __restrict R, const double* __restrict X, size_t n) {
-    for (size_t a = 0; a < n; ++a) {
+[[gnu::target_clones("avx512f", "avx2", "default")]] void addOuterLowerGroupRows(
+    double* __restrict R, const double* __restrict X, size_t n, size_t rowBegin, size_t rowEnd) {
+    for (size_t a = rowBegin; a < rowEnd; ++a) {
         double s[kGroup];
         for (size_t q = 0; q < kGroup; ++q) s[q] = X[q * n + a];
         double* row = R + a * n;
@@ -19,8 +19,14 @@ namespace tarnova::mlp {
     }
 }
 
-void addOuterLower(double* R, const double* X, size_t n) {
-    for (size_t a = 0; a < n; ++a) {
+void addOuterLowerGroup(double* R, const double* X, size_t n) {
+    addOuterLowerGroupRows(R, X, n, 0, n);
+}
+
+void addOuterLower(double* R, const double* X, size_t n) { addOuterLowerRows(R, X, n, 0, n); }
+
+void addOuterLowerRows(double* R, const double* X, size_t n, size_t rowBegin, size_t rowEnd) {
+    for (size_t a = rowBegin; a < rowEnd; ++a) {
         const double xa = X[a];
         double* row = R + a * n;
         for (size_t b = 0; b <= a; ++b) row[b] += xa * X[b];

@@ -18,6 +18,10 @@ inline constexpr size_t kGroup = 8;
 void addOuterLower(double* R, const double* X, size_t n);
 // The same for the kGroup patterns X + q*n, q = 0 ... kGroup-1, in order.
 void addOuterLowerGroup(double* R, const double* X, size_t n);
+// The same two for rows [rowBegin, rowEnd) only, so that threads can share R.
+void addOuterLowerRows(double* R, const double* X, size_t n, size_t rowBegin, size_t rowEnd);
+void addOuterLowerGroupRows(double* R, const double* X, size_t n, size_t rowBegin,
+                            size_t rowEnd);
 // Copies the lower triangle onto the upper one: X_a X_b equals X_b X_a exactly.
 void mirrorLowerTriangle(std::vector<double>& R, size_t n);
 
