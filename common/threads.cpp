@@ -1,6 +1,7 @@
 #include "common/threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,13 +29,15 @@ size_t configuredThreads() {
 // True on a pool thread and on a caller while it runs its own part.
 thread_local bool insidePart = false;
 
-// Threads 1 ... count-1 wait for a generation number to change, run their part
-// of the current work and report back; the caller runs part 0.
+// Threads 1 ... count-1 wait for a generation number to change, then claim the
+// parts of the current work one at a time, as the caller does. Whoever is
+// running takes the next part: on a machine busy with other programs a worker
+// may wake late, and the caller then does the parts itself instead of waiting.
 class Pool {
   public:
     explicit Pool(size_t count) {
-        for (size_t part = 1; part < count; ++part)
-            workers_.emplace_back([this, part](std::stop_token stop) { serve(part, stop); });
+        for (size_t thread = 1; thread < count; ++thread)
+            workers_.emplace_back([this](std::stop_token stop) { serve(stop); });
     }
     ~Pool() {
         for (auto& worker : workers_) worker.request_stop();
@@ -47,32 +50,39 @@ class Pool {
         std::unique_lock lock(mutex_);
         work_ = &work;
         parts_ = parts;
-        pending_ = parts - 1;
+        next_ = finished_ = 0;
         ++generation_;
         lock.unlock();
         wake_.notify_all();
         insidePart = true;
-        work(0);
-        insidePart = false;
         lock.lock();
-        done_.wait(lock, [&] { return pending_ == 0; });
+        runClaimedParts(lock);
+        insidePart = false;
+        done_.wait(lock, [&] { return finished_ == parts_; });
         work_ = nullptr;
     }
 
   private:
-    void serve(size_t part, std::stop_token stop) {
-        insidePart = true;
-        size_t seen = 0;
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
-            seen = generation_;
-            if (part >= parts_) continue;
+    // Runs parts until none is left unclaimed; `lock` holds mutex_.
+    void runClaimedParts(std::unique_lock<std::mutex>& lock) {
+        while (work_ && next_ < parts_) {
+            const size_t part = next_++;
             const auto* work = work_;
             lock.unlock();
             (*work)(part);
             lock.lock();
-            if (--pending_ == 0) done_.notify_one();
+            if (++finished_ == parts_) done_.notify_one();
+        }
+    }
+
+    void serve(std::stop_token stop) {
+        insidePart = true;
+        size_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
+            seen = generation_;
+            runClaimedParts(lock);
         }
     }
 
@@ -80,8 +90,7 @@ class Pool {
     std::condition_variable_any wake_;
     std::condition_variable done_;
     const std::function<void(size_t)>* work_ = nullptr;
-    size_t parts_ = 0;
-    size_t pending_ = 0;
+    size_t parts_ = 0, next_ = 0, finished_ = 0;
     size_t generation_ = 0;
     std::vector<std::jthread> workers_;  // last, so they stop before the rest goes
 };
@@ -109,7 +118,14 @@ double costBefore(size_t i, size_t count, RangeCost cost) {
 
 }  // namespace
 
-size_t threadCount() { return pool().size(); }
+std::atomic<size_t> threadLimit{0};
+
+size_t threadCount() {
+    const size_t limit = threadLimit.load(std::memory_order_relaxed);
+    return limit == 0 ? pool().size() : std::min(limit, pool().size());
+}
+
+void limitThreads(size_t count) { threadLimit.store(count, std::memory_order_relaxed); }
 
 void runParts(size_t parts, const std::function<void(size_t part)>& work) {
     if (parts == 0) return;
@@ -117,14 +133,9 @@ void runParts(size_t parts, const std::function<void(size_t part)>& work) {
         for (size_t part = 0; part < parts; ++part) work(part);
         return;
     }
-    // Parts beyond the pool's threads are taken in turn by the threads there are.
-    const size_t threads = std::min(parts, threadCount());
-    auto spread = [&](size_t thread) {
-        for (size_t part = thread; part < parts; part += threads) work(part);
-    };
     // Two callers (a program's own threads) take the pool one after another.
     std::lock_guard lock(callerMutex());
-    pool().run(threads, spread);
+    pool().run(parts, work);
 }
 
 void forEachRange(size_t count, size_t minimumCost,

@@ -20,6 +20,10 @@ namespace tarnova {
 // The number of threads work is split over (at least 1).
 size_t threadCount();
 
+// Uses at most `count` of the threads from now on (0: all of them again), so
+// that one run can measure and compare the work on one thread and on all.
+void limitThreads(size_t count);
+
 // Runs work(part) for part = 0 ... parts-1 at the same time, the calling thread
 // taking part 0, and returns when all are done. Called from inside a part, the
 // parts run one after another on the calling thread.
