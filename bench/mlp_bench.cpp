@@ -85,16 +85,18 @@ void benchHwoAccumulation(bool& allSame) {
             }
         }
     });
+    // The trainer's layout: x padded to whole vectors, H_k rows likewise.
+    const size_t stride = paddedLength(n);
+    std::vector<double> padded(kPatterns * stride, 0.0), H(Nh * n * stride);
+    for (size_t p = 0; p < kPatterns; ++p) std::copy_n(&X[p * n], n, &padded[p * stride]);
     const double tGrouped = leastCpuTimeOf(kRepeats, [&] {
-        std::fill(grouped.begin(), grouped.end(), 0.0);
-        size_t p = 0;
-        for (; p + kGroup <= kPatterns; p += kGroup)
-            for (size_t k = 0; k < Nh; ++k)
-                addWeightedOuterGroup(&grouped[k * n * n], &F[p * Nh + k], Nh, &X[p * n], n);
-        for (; p < kPatterns; ++p)
-            for (size_t k = 0; k < Nh; ++k)
-                addWeightedOuter(&grouped[k * n * n], F[p * Nh + k], &X[p * n], n);
+        std::fill(H.begin(), H.end(), 0.0);
+        for (size_t k = 0; k < Nh; ++k)
+            addWeightedOuterPatterns(&H[k * n * stride], n, stride, padded.data(), &F[k], Nh,
+                                     kPatterns);
     });
+    for (size_t row = 0; row < Nh * n; ++row)
+        std::copy_n(&H[row * stride], n, &grouped[row * n]);
     const double flops = double(kPatterns) * double(Nh) * double(n + 2 * n * n);
     const bool same = sameBits(plain, grouped);
     allSame = allSame && same;

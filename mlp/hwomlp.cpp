@@ -253,20 +253,23 @@ Status HWOMLP::hiddenGradient() {
     const size_t n = size_t(N_) + 1;
     const size_t K = size_t(N_) + M_;
     const size_t Nh = size_t(Nh_);
+    // The kernel keeps each x and each row of H_k padded to whole vectors.
+    const size_t stride = grouped_ ? paddedLength(n) : n;
     std::fill(gradient_.thetaHidden.begin(), gradient_.thetaHidden.end(), 0.0);
     std::fill(gradient_.W.begin(), gradient_.W.end(), 0.0);
-    std::fill(H_.begin(), H_.end(), 0.0);
+    H_.assign(Nh * n * stride, 0.0);
     const double P = double(P_);
-    return staging_.forEachBlock([&](const double* patterns, size_t count) {
+    auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
         // Per pattern, in parallel: the inputs with slot N = 1, f_k and delta_k.
-        blockX_.resize(std::max(blockX_.size(), count * n));
+        blockX_.resize(std::max(blockX_.size(), count * stride));
         blockF_.resize(std::max(blockF_.size(), count * Nh));
         blockDelta_.resize(std::max(blockDelta_.size(), count * Nh));
         forEachForward(patterns, count, [&](size_t p, const double*, const double* O, const double* y) {
             const double* pattern = patterns + p * K;
-            double* x = &blockX_[p * n];
+            double* x = &blockX_[p * stride];
             std::copy(pattern, pattern + N_, x);
             x[N_] = 1.0;
+            std::fill(x + n, x + stride, 0.0);
             for (int k = 0; k < Nh_; ++k) {
                 double delta = 0.0;
                 for (int j = 0; j < M_; ++j)
@@ -280,19 +283,29 @@ Status HWOMLP::hiddenGradient() {
         forEachRange(Nh, 1, [&](size_t kBegin, size_t kEnd) {
             for (size_t k = kBegin; k < kEnd; ++k) {
                 double* G = &gradient_.W[k * N_];
-                double* Hk = &H_[k * n * n];
                 for (size_t p = 0; p < count; ++p) {
                     const double delta = blockDelta_[p * Nh + k];
                     gradient_.thetaHidden[k] += delta;
-                    addScaled(G, delta, &blockX_[p * n], size_t(N_));
+                    addScaled(G, delta, &blockX_[p * stride], size_t(N_));
                 }
-                size_t p = 0;
-                for (; grouped_ && p + kGroup <= count; p += kGroup)
-                    addWeightedOuterGroup(Hk, &blockF_[p * Nh + k], Nh, &blockX_[p * n], n);
-                for (; p < count; ++p) addWeightedOuter(Hk, blockF_[p * Nh + k], &blockX_[p * n], n);
+                double* Hk = &H_[k * n * stride];
+                if (grouped_) {
+                    addWeightedOuterPatterns(Hk, n, stride, blockX_.data(), &blockF_[k], Nh, count);
+                } else {
+                    for (size_t p = 0; p < count; ++p)
+                        addWeightedOuter(Hk, blockF_[p * Nh + k], &blockX_[p * stride], n);
+                }
             }
         });
     });
+    if (!pass) return pass;
+    // The solver takes each H_k as n x n.
+    if (stride != n) {
+        for (size_t row = 0; row < Nh * n; ++row)
+            std::copy_n(&H_[row * stride], n, &H_[row * n]);
+        H_.resize(Nh * n * n);
+    }
+    return success();
 }
 
 void HWOMLP::hiddenDirection() {
