@@ -6,6 +6,7 @@
 // one thread and on all of them: CPU time for one thread, wall time for all
 // (their CPU times add up), the plain loops always on one.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -181,6 +182,18 @@ void benchTraining(bool& allSame) {
     rows("  error pass", &TrainingFigures::errorPass);
 }
 
+// The forward pass's floor: every hidden unit of every pattern takes one exp of
+// the C library, whose bits the passes keep, three passes per iteration.
+void benchExp() {
+    const auto nets = uniformValues(1000000, 8);
+    double sink = 0.0;
+    const double t = leastCpuTimeOf(kRepeats, [&] {
+        for (double net : nets) sink += 1.0 / (1.0 + std::exp(-4.0 * net));
+    });
+    printRow("  one hidden output 1/(1+exp(-net)), 1 thread", kNoFigure, t / 1e6 * 1e9, "ns",
+             sink > 0.0 ? Same::NotCompared : Same::NotCompared);
+}
+
 }  // namespace
 
 int main() {
@@ -189,5 +202,6 @@ int main() {
     benchOwoAccumulation(61, allSame);
     benchHwoAccumulation(allSame);
     benchTraining(allSame);
+    benchExp();
     return allSame ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/threads.h"
 #include "mlp/accumulate.h"
@@ -79,12 +80,74 @@ void HWOMLP::forward(const double* pattern) {
 // Fewer patterns than this per thread cost more to hand over than to compute.
 constexpr size_t kMinimumPatternsPerThread = 256;
 
+namespace {
+
+// Eight patterns side by side, one in each lane: every lane sums its own terms
+// in the order of the one-pattern loops, so each pattern gets the same bits.
+typedef double Lanes __attribute__((vector_size(64)));
+constexpr size_t kSideBySide = 8;
+
+struct ForwardWeights {
+    const double *W, *thetaHidden, *Woi, *Woh, *thetaOut;
+    int N, Nh, M;
+};
+
+// By reference: a 64-byte vector passed by value would depend on the target.
+[[gnu::always_inline]] inline void addTerms(Lanes& sum, double weight, const double* p) {
+    Lanes lanes;
+    std::memcpy(&lanes, p, sizeof lanes);
+    sum = sum + weight * lanes;
+}
+
+// net, O (Nh x 8) and y (M x 8) of the eight patterns at `patterns` (K apart);
+// xt holds N x 8 for the inputs turned side by side. Arrays need no alignment.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void forwardEight(
+    const ForwardWeights& w, const double* __restrict patterns, size_t K, double* __restrict xt,
+    double* __restrict net, double* __restrict O, double* __restrict y) {
+    for (int i = 0; i < w.N; ++i)
+        for (size_t lane = 0; lane < kSideBySide; ++lane)
+            xt[size_t(i) * kSideBySide + lane] = patterns[lane * K + i];
+    for (int k = 0; k < w.Nh; ++k) {
+        const double* row = w.W + size_t(k) * w.N;
+        Lanes sum = Lanes{} + w.thetaHidden[k];
+        for (int i = 0; i < w.N; ++i) addTerms(sum, row[i], xt + size_t(i) * kSideBySide);
+        std::memcpy(net + size_t(k) * kSideBySide, &sum, sizeof sum);
+        for (size_t lane = 0; lane < kSideBySide; ++lane)
+            O[size_t(k) * kSideBySide + lane] = 1.0 / (1.0 + std::exp(-sum[lane]));
+    }
+    for (int j = 0; j < w.M; ++j) {
+        const double* woi = w.Woi + size_t(j) * w.N;
+        const double* woh = w.Woh + size_t(j) * w.Nh;
+        Lanes sum = Lanes{} + w.thetaOut[j];
+        for (int i = 0; i < w.N; ++i) addTerms(sum, woi[i], xt + size_t(i) * kSideBySide);
+        for (int k = 0; k < w.Nh; ++k) addTerms(sum, woh[k], O + size_t(k) * kSideBySide);
+        std::memcpy(y + size_t(j) * kSideBySide, &sum, sizeof sum);
+    }
+}
+
+}  // namespace
+
 template <class PerPattern>
 void HWOMLP::forEachForward(const double* patterns, size_t count, PerPattern&& perPattern) const {
     const size_t K = size_t(N_) + M_;
+    const ForwardWeights weights{current_.W.data(),   current_.thetaHidden.data(),
+                                 current_.Woi.data(), current_.Woh.data(),
+                                 current_.thetaOut.data(), N_, Nh_, M_};
     forEachRange(count, kMinimumPatternsPerThread, [&](size_t begin, size_t end) {
         std::vector<double> net(Nh_), O(Nh_), y(M_);
-        for (size_t p = begin; p < end; ++p) {
+        std::vector<double> xt(N_ * kSideBySide), nets(Nh_ * kSideBySide), Os(Nh_ * kSideBySide),
+            ys(M_ * kSideBySide);
+        size_t p = begin;
+        for (; p + kSideBySide <= end; p += kSideBySide) {
+            forwardEight(weights, patterns + p * K, K, xt.data(), nets.data(), Os.data(), ys.data());
+            for (size_t lane = 0; lane < kSideBySide; ++lane) {
+                for (int k = 0; k < Nh_; ++k)
+                    net[k] = nets[k * kSideBySide + lane], O[k] = Os[k * kSideBySide + lane];
+                for (int j = 0; j < M_; ++j) y[j] = ys[j * kSideBySide + lane];
+                perPattern(p + lane, net.data(), O.data(), y.data());
+            }
+        }
+        for (; p < end; ++p) {
             outputsOf(patterns + p * K, net.data(), O.data(), y.data());
             perPattern(p, net.data(), O.data(), y.data());
         }
