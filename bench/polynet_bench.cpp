@@ -7,6 +7,7 @@
 // solver steps; the figures are rates, which do not depend on the count. The
 // kernels run on one thread and on all.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/support.h"
@@ -104,6 +105,32 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
     allSame = allSame && productSame;
     printThreadRows("polynet solver step (2 products R v)", tPlainStep * 1e3, tSteps,
                     1e3 / kSteps, "ms", sameWhen(productSame));
+    // The floor of a step: it reads R (25 MB) twice. The rate at which this
+    // machine reads R at all, in lanes and in any order (a measure, not a result).
+    double total = 0.0;
+    const auto tRead = oneAndAllThreads(5, [&](int) {
+        const size_t parts = threadCount();
+        std::vector<double> partial(parts, 0.0);
+        runParts(parts, [&](size_t part) {
+            auto [begin, end] = rangeOfPart(part, parts, R.size(), RangeCost::Even);
+            typedef double Lanes __attribute__((vector_size(32)));
+            Lanes a{}, b{};
+            size_t i = begin;
+            for (; i + 8 <= end; i += 8) {
+                Lanes x, y;
+                std::memcpy(&x, &R[i], sizeof x);
+                std::memcpy(&y, &R[i + 4], sizeof y);
+                a += x, b += y;
+            }
+            for (size_t lane = 0; lane < 4; ++lane) partial[part] += a[lane] + b[lane];
+        });
+        for (double value : partial) total += value;
+    });
+    const double gigabytes = double(R.size()) * sizeof(double) / 1e9;
+    printRow("reading R (25 MB), 1 thread, CPU", kNoFigure, gigabytes / tRead.first.cpu, "GB/s",
+             Same::NotCompared);
+    printRow("reading R (25 MB), " + allThreads() + ", wall", kNoFigure,
+             gigabytes / tRead.second.wall, "GB/s", total != 0.0 ? Same::NotCompared : Same::NotCompared);
     const double steps = double((kOutputs + 1) * L + 1) * kOutputs;
     printThreadRows("polynet whole solve (3543 steps, projected)", tPlainStep * steps, tSteps,
                     steps / kSteps, "s", Same::NotCompared);

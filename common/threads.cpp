@@ -127,6 +127,13 @@ size_t threadCount() {
 
 void limitThreads(size_t count) { threadLimit.store(count, std::memory_order_relaxed); }
 
+size_t partsForWork(double work) {
+    constexpr double kMinimumWorkPerThread = 200000.0;
+    const double parts = work / kMinimumWorkPerThread;
+    if (!(parts >= 2.0)) return 1;
+    return std::min(threadCount(), parts >= double(kMaxThreads) ? kMaxThreads : size_t(parts));
+}
+
 void runParts(size_t parts, const std::function<void(size_t part)>& work) {
     if (parts == 0) return;
     if (parts == 1 || insidePart) {

@@ -24,10 +24,15 @@ size_t threadCount();
 // that one run can measure and compare the work on one thread and on all.
 void limitThreads(size_t count);
 
-// Runs work(part) for part = 0 ... parts-1 at the same time, the calling thread
-// taking part 0, and returns when all are done. Called from inside a part, the
-// parts run one after another on the calling thread.
+// Runs work(part) for part = 0 ... parts-1, shared among the pool's threads and
+// the calling thread (whichever is free takes the next part), and returns when
+// all are done. Called from inside a part, the parts run one after another on
+// the calling thread.
 void runParts(size_t parts, const std::function<void(size_t part)>& work);
+
+// How many parts `work` multiply-adds are worth: less than about 200,000 per
+// thread costs more to hand over than it saves. Between 1 and threadCount().
+size_t partsForWork(double work);
 
 // How the cost of index i grows along a range: evenly, or like row i of a
 // lower triangle (i + 1 elements) or of an upper one (count - i elements).

@@ -107,17 +107,12 @@ size_t onStep(size_t boundary, size_t count, size_t step) {
     return boundary == count ? count : boundary / step * step;
 }
 
-// Less work than this (multiply-adds) per thread costs more to hand over.
-constexpr double kMinimumWorkPerThread = 200000.0;
-
 }  // namespace
 
 // The rows of R are shared among the threads by their lengths; each thread adds
 // the patterns to its rows block after block, in pattern order.
 void addOuterProducts(double* R, size_t L, const double* terms, size_t count) {
-    const double work = double(L) * double(L + 1) / 2.0 * double(count);
-    const size_t parts =
-        std::clamp<size_t>(size_t(work / kMinimumWorkPerThread), 1, threadCount());
+    const size_t parts = partsForWork(double(L) * double(L + 1) / 2.0 * double(count));
     runParts(parts, [&](size_t part) {
         auto [begin, end] = rangeOfPart(part, parts, L, RangeCost::LowerTriangle);
         begin = onStep(begin, L, 4), end = onStep(end, L, 4);
@@ -129,9 +124,7 @@ void addOuterProducts(double* R, size_t L, const double* terms, size_t count) {
 
 // Each thread computes a range of the outputs over all of R.
 void multiplyByRows(const double* R, size_t L, const double* v, double* out) {
-    const double work = double(L) * double(L);
-    const size_t parts =
-        std::clamp<size_t>(size_t(work / kMinimumWorkPerThread), 1, threadCount());
+    const size_t parts = partsForWork(double(L) * double(L));
     runParts(parts, [&](size_t part) {
         auto [begin, end] = rangeOfPart(part, parts, L, RangeCost::Even);
         begin = onStep(begin, L, 8), end = onStep(end, L, 8);

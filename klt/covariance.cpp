@@ -40,18 +40,14 @@ namespace {
 CovarianceSum::CovarianceSum(std::vector<double> mean)
     : n_(mean.size()), mean_(std::move(mean)), deviations_(kHeld * n_), sum_(n_ * n_, 0.0) {}
 
-// Less work than this (multiply-adds) per thread costs more to hand over.
-constexpr size_t kMinimumWorkPerThread = 200000;
-
 void CovarianceSum::addHeldDeviations() {
-    // The minimum is counted in elements of the triangle, each taking held_ terms.
-    forEachRange(n_, std::max<size_t>(1, kMinimumWorkPerThread / std::max<size_t>(held_, 1)),
-                 [&](size_t rowBegin, size_t rowEnd) {
-                     for (size_t first = 0; first < held_; first += kGroup)
-                         addUpperTriangle(sum_.data(), deviations_.data() + first * n_,
-                                          std::min(kGroup, held_ - first), n_, rowBegin, rowEnd);
-                 },
-                 RangeCost::UpperTriangle);
+    const size_t parts = partsForWork(double(n_) * double(n_ + 1) / 2.0 * double(held_));
+    runParts(parts, [&](size_t part) {
+        auto [rowBegin, rowEnd] = rangeOfPart(part, parts, n_, RangeCost::UpperTriangle);
+        for (size_t first = 0; first < held_; first += kGroup)
+            addUpperTriangle(sum_.data(), deviations_.data() + first * n_,
+                             std::min(kGroup, held_ - first), n_, rowBegin, rowEnd);
+    });
     held_ = 0;
 }
 

@@ -52,13 +52,10 @@ template <size_t Vectors>
     }
 }
 
-// Less work than this (multiply-adds) per thread costs more to hand over.
-constexpr size_t kMinimumWorkPerThread = 250000;
-
 }  // namespace
 
 void multiplySymmetric(const double* a, const double* x, double* w, size_t n) {
-    const size_t parts = std::clamp<size_t>(n * n / kMinimumWorkPerThread, 1, threadCount());
+    const size_t parts = partsForWork(double(n) * double(n));
     if (parts == 1) return multiplyColumns(a, x, w, n, 0, n);
     runParts(parts, [&](size_t part) {
         auto [begin, end] = rangeOfPart(part, parts, n, RangeCost::Even);
