@@ -68,13 +68,8 @@ int main() {
                       sameBits(library, statistics.covariance);
     const double gflop =
         double(kPatterns) * double(n * (n + 1)) / 1e9;  // upper triangle, multiply and add
-    const std::string name = "eigvalues covariance, 200 columns, P = 20,000";
-    printRow(name + ", 1 thread, CPU", gflop / tPlain, gflop / tLibrary.first.cpu, "GFLOP/s",
-             sameWhen(same));
-    printRow(name + ", 1 thread, wall", gflop / tPlain, gflop / tLibrary.first.wall, "GFLOP/s",
-             sameWhen(same));
-    printRow(name + ", " + allThreads() + ", wall", gflop / tPlain, gflop / tLibrary.second.wall,
-             "GFLOP/s", sameWhen(same));
+    printRateRows("eigvalues covariance, 200 columns, P = 20,000", gflop, tPlain, tLibrary,
+                  "GFLOP/s", sameWhen(same));
     printRow("eigvalues statistics (two reads of the file)", kNoFigure, tStatistics, "s",
              Same::NotCompared);
 

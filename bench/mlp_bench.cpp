@@ -182,16 +182,18 @@ void benchTraining(bool& allSame) {
     rows("  error pass", &TrainingFigures::errorPass);
 }
 
-// The forward pass's floor: every hidden unit of every pattern takes one exp of
-// the C library, whose bits the passes keep, three passes per iteration.
+// What the forward pass spends on the C library's exp, whose bits it keeps:
+// one per hidden unit and pattern, three passes per iteration.
 void benchExp() {
     const auto nets = uniformValues(1000000, 8);
-    double sink = 0.0;
+    volatile double sink = 0.0;
     const double t = leastCpuTimeOf(kRepeats, [&] {
-        for (double net : nets) sink += 1.0 / (1.0 + std::exp(-4.0 * net));
+        double sum = 0.0;
+        for (double net : nets) sum += 1.0 / (1.0 + std::exp(-4.0 * net));
+        sink = sum;
     });
     printRow("  one hidden output 1/(1+exp(-net)), 1 thread", kNoFigure, t / 1e6 * 1e9, "ns",
-             sink > 0.0 ? Same::NotCompared : Same::NotCompared);
+             Same::NotCompared);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // 2,000 patterns (the same patterns the kernel is checked on) and on a few
 // solver steps; the figures are rates, which do not depend on the count. The
 // kernels run on one thread and on all.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -60,14 +61,8 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
     const double flops = double(L) * double(L + 1);  // per pattern
     const bool same = sameBits(plain, kernel) && sameBits(plain, kernelAll);
     allSame = allSame && same;
-    const double work = flops * kCheckedPatterns / 1e9;
-    const std::string name = "polynet R accumulation, L = 1771";
-    printRow(name + ", 1 thread, CPU", work / tPlain, work / tKernel.first.cpu, "GFLOP/s",
-             sameWhen(same));
-    printRow(name + ", 1 thread, wall", work / tPlain, work / tKernel.first.wall, "GFLOP/s",
-             sameWhen(same));
-    printRow(name + ", " + allThreads() + ", wall", work / tPlain, work / tKernel.second.wall,
-             "GFLOP/s", sameWhen(same));
+    printRateRows("polynet R accumulation, L = 1771", flops * kCheckedPatterns / 1e9, tPlain,
+                  tKernel, "GFLOP/s", sameWhen(same));
 
     // The whole pass as the tool runs it: parsing, term expansion, R and C.
     Correlations correlations, correlationsAll;
@@ -130,7 +125,8 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
     printRow("reading R (25 MB), 1 thread, CPU", kNoFigure, gigabytes / tRead.first.cpu, "GB/s",
              Same::NotCompared);
     printRow("reading R (25 MB), " + allThreads() + ", wall", kNoFigure,
-             gigabytes / tRead.second.wall, "GB/s", total != 0.0 ? Same::NotCompared : Same::NotCompared);
+             gigabytes / tRead.second.wall, "GB/s", Same::NotCompared);
+    if (!std::isfinite(total)) std::fprintf(stderr, "  # R holds a value that is not finite\n");
     const double steps = double((kOutputs + 1) * L + 1) * kOutputs;
     printThreadRows("polynet whole solve (3543 steps, projected)", tPlainStep * steps, tSteps,
                     steps / kSteps, "s", Same::NotCompared);

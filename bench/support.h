@@ -221,4 +221,15 @@ inline void printThreadRows(const std::string& work, double reference,
              same);
 }
 
+// The same rows for a rate: `amount` (say GFLOP) done in the plain time and in
+// the times of one thread and of all.
+inline void printRateRows(const std::string& work, double amount, double plainTime,
+                          const std::pair<Times, Times>& times, const std::string& unit,
+                          Same same) {
+    printRow(work + ", 1 thread, CPU", amount / plainTime, amount / times.first.cpu, unit, same);
+    printRow(work + ", 1 thread, wall", amount / plainTime, amount / times.first.wall, unit, same);
+    printRow(work + ", " + allThreads() + ", wall", amount / plainTime, amount / times.second.wall,
+             unit, same);
+}
+
 }  // namespace tarnova::bench
