@@ -20,7 +20,7 @@ template <size_t Vectors>
                                                        const double* __restrict x,
                                                        double* __restrict w, size_t n, size_t k0) {
     Lanes sum[Vectors];
-    for (size_t v = 0; v < Vectors; ++v) sum[v] = Lanes{} + 0.0;
+    for (size_t v = 0; v < Vectors; ++v) sum[v] = Lanes{};  // +0.0, as the plain loop starts
     for (size_t j = 0; j < n; ++j) {
         const double* row = a + j * n + k0;
         const double xj = x[j];

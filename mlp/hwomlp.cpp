@@ -99,6 +99,11 @@ struct ForwardWeights {
     sum = sum + weight * lanes;
 }
 
+// Every lane `value`, a -0.0 included (0.0 + value would turn it into +0.0).
+[[gnu::always_inline]] inline void broadcast(Lanes& lanes, double value) {
+    for (size_t lane = 0; lane < kSideBySide; ++lane) lanes[lane] = value;
+}
+
 // net, O (Nh x 8) and y (M x 8) of the eight patterns at `patterns` (K apart);
 // xt holds N x 8 for the inputs turned side by side. Arrays need no alignment.
 [[gnu::target_clones("avx512f", "avx2", "default")]] void forwardEight(
@@ -109,7 +114,8 @@ struct ForwardWeights {
             xt[size_t(i) * kSideBySide + lane] = patterns[lane * K + i];
     for (int k = 0; k < w.Nh; ++k) {
         const double* row = w.W + size_t(k) * w.N;
-        Lanes sum = Lanes{} + w.thetaHidden[k];
+        Lanes sum;
+        broadcast(sum, w.thetaHidden[k]);
         for (int i = 0; i < w.N; ++i) addTerms(sum, row[i], xt + size_t(i) * kSideBySide);
         std::memcpy(net + size_t(k) * kSideBySide, &sum, sizeof sum);
         for (size_t lane = 0; lane < kSideBySide; ++lane)
@@ -118,7 +124,8 @@ struct ForwardWeights {
     for (int j = 0; j < w.M; ++j) {
         const double* woi = w.Woi + size_t(j) * w.N;
         const double* woh = w.Woh + size_t(j) * w.Nh;
-        Lanes sum = Lanes{} + w.thetaOut[j];
+        Lanes sum;
+        broadcast(sum, w.thetaOut[j]);
         for (int i = 0; i < w.N; ++i) addTerms(sum, woi[i], xt + size_t(i) * kSideBySide);
         for (int k = 0; k < w.Nh; ++k) addTerms(sum, woh[k], O + size_t(k) * kSideBySide);
         std::memcpy(y + size_t(j) * kSideBySide, &sum, sizeof sum);
