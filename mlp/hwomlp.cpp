@@ -237,16 +237,16 @@ Expected<double> HWOMLP::measureError() {
     const size_t K = size_t(N_) + M_;
     auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
         // Squared differences per pattern in parallel, summed in pattern order.
-        blockX_.resize(std::max(blockX_.size(), count * M_));
+        blockSquares_.resize(std::max(blockSquares_.size(), count * M_));
         forEachForward(patterns, count, [&](size_t p, const double*, const double*, const double* y) {
             const double* t = patterns + p * K + N_;
             for (int j = 0; j < M_; ++j) {
                 double difference = y[j] - t[j];
-                blockX_[p * M_ + j] = difference * difference;
+                blockSquares_[p * M_ + j] = difference * difference;
             }
         });
         for (size_t p = 0; p < count; ++p)
-            for (int j = 0; j < M_; ++j) E_[j] += blockX_[p * M_ + j];
+            for (int j = 0; j < M_; ++j) E_[j] += blockSquares_[p * M_ + j];
     });
     if (!pass) return Error{pass.error()};
     total_ = 0.0;

@@ -112,7 +112,7 @@ class HWOMLP {
     std::vector<double> y_, t_, E_;
     std::vector<double> net_, O_;
     // Per-pattern results of one staging block, added in pattern order afterwards.
-    std::vector<double> blockX_, blockF_, blockDelta_;
+    std::vector<double> blockX_, blockF_, blockDelta_, blockSquares_;
     double total_ = 0.0;
     WeightSet current_, gradient_, direction_, fallback_;
 };
