@@ -116,9 +116,10 @@ double costBefore(size_t i, size_t count, RangeCost cost) {
     return x;
 }
 
-}  // namespace
-
+// 0: no limit (see limitThreads).
 std::atomic<size_t> threadLimit{0};
+
+}  // namespace
 
 size_t threadCount() {
     const size_t limit = threadLimit.load(std::memory_order_relaxed);
