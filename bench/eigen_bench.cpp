@@ -1,6 +1,8 @@
 // eigvalues on a block of 200 columns (P = 20,000 patterns, single precision):
 // the covariance accumulation against the plain loop over the same values, the
-// two reads of the pattern file as the tool does them, and the decomposition.
+// two reads of the pattern file as the tool does them, the solver's product, the
+// time of one dependent addition (what bounds the dot products, whose order is
+// fixed), and the decomposition.
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "common/patterns.h"
 #include "klt/covariance.h"
 #include "klt/eigen.h"
+#include "klt/rowkernels.h"
 #include "klt/transform.h"
 
 namespace {
@@ -55,23 +58,61 @@ int main() {
             for (size_t j = i; j < n; ++j)
                 plain[i * n + j] = plain[j * n + i] = plain[i * n + j] / double(kPatterns);
     });
-    std::vector<double> library;
-    const double tLibrary = leastCpuTimeOf(3, [&] {
+    std::vector<double> library, libraryAll;
+    const auto tLibrary = oneAndAllThreads(3, [&](int run) {
         CovarianceSum sum(mean);
         for (size_t p = 0; p < kPatterns; ++p) sum.add(std::span<const float>(&values[p * n], n));
-        library = need(sum.finish(kPatterns, "the generated columns"));
+        (run == 0 ? library : libraryAll) = need(sum.finish(kPatterns, "the generated columns"));
     });
-    const bool same = sameBits(plain, library) && sameBits(library, statistics.covariance);
-    const double flops =
-        double(kPatterns) * double(n * (n + 1));  // upper triangle, multiply and add
-    printRow("eigvalues covariance, 200 columns, P = 20,000", flops / tPlain / 1e9,
-             flops / tLibrary / 1e9, "GFLOP/s", sameWhen(same));
+    const bool same = sameBits(plain, library) && sameBits(plain, libraryAll) &&
+                      sameBits(library, statistics.covariance);
+    const double gflop =
+        double(kPatterns) * double(n * (n + 1)) / 1e9;  // upper triangle, multiply and add
+    printRateRows("eigvalues covariance, 200 columns, P = 20,000", gflop, tPlain, tLibrary,
+                  "GFLOP/s", sameWhen(same));
     printRow("eigvalues statistics (two reads of the file)", kNoFigure, tStatistics, "s",
              Same::NotCompared);
+
+    // The power iteration's product w = A x, against the plain row updates.
+    std::vector<double> x(n), w(n), plainW(n);
+    for (size_t i = 0; i < n; ++i) x[i] = library[i * n + (i * 7) % n];
+    constexpr int kProducts = 20000;
+    const double tPlainProduct = leastCpuTimeOf(3, [&] {
+        for (int r = 0; r < kProducts; ++r) {
+            std::fill(plainW.begin(), plainW.end(), 0.0);
+            for (size_t j = 0; j < n; ++j)
+                for (size_t i = 0; i < n; ++i) plainW[i] += library[j * n + i] * x[j];
+            x[r % n] += plainW[0] * 1e-300;  // keeps the repetitions from being merged
+        }
+    });
+    for (size_t i = 0; i < n; ++i) x[i] = library[i * n + (i * 7) % n];
+    const double tProduct = leastCpuTimeOf(3, [&] {
+        for (int r = 0; r < kProducts; ++r) {
+            multiplySymmetric(library.data(), x.data(), w.data(), n);
+            x[r % n] += w[0] * 1e-300;
+        }
+    });
+    const double productGflop = 2.0 * double(n * n) * kProducts / 1e9;
+    printRow("eigvalues product A x, n = 200", productGflop / tPlainProduct,
+             productGflop / tProduct, "GFLOP/s", sameWhen(sameBits(plainW, w)));
+
+    // The decomposition's floor: its dot products keep their order, so each is
+    // one chain of dependent additions, running at the adder's latency.
+    std::vector<double> u(n, 1.0), v(n, 1e-12);
+    double chain = 0.0;
+    const long kChains = 200000;
+    const double tChain = leastCpuTimeOf(3, [&] {
+        for (long r = 0; r < kChains; ++r) {
+            for (size_t i = 0; i < n; ++i) chain += u[i] * v[i];
+            u[size_t(r) % n] += chain * 1e-300;
+        }
+    });
+    printRow("one addition of a dot product in order", kNoFigure,
+             tChain / (double(kChains) * double(n)) * 1e9, "ns", Same::NotCompared);
 
     EigenDecomposition basis;
     const double tDecomposition = cpuTimeOf([&] { basis = need(decomposeSymmetric(library, n)); });
     printRow("eigvalues decomposition, n = 200", kNoFigure, tDecomposition, "s", Same::NotCompared);
     std::fprintf(stderr, "  # rank %zu, largest eigenvalue %.6f\n", basis.rank, basis.values[0]);
-    return same ? 0 : 1;
+    return same && sameBits(plainW, w) ? 0 : 1;
 }

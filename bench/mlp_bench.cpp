@@ -2,12 +2,16 @@
 // the HWO accumulation of the matrices H_k, and whole training iterations of
 // mlptrain (N = 20, M = 3, Nh = 10, P = 100,000) through the staging file. Each
 // figure stands next to the plain one-pattern-at-a-time loop measured in the
-// same run, and the results of both are compared bit for bit.
+// same run, and the results of both are compared bit for bit. Training runs on
+// one thread and on all of them: CPU time for one thread, wall time for all
+// (their CPU times add up), the plain loops always on one.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "bench/support.h"
+#include "common/threads.h"
 #include "mlp/accumulate.h"
 #include "mlp/hwomlp.h"
 #include "mlp/training.h"
@@ -82,16 +86,18 @@ void benchHwoAccumulation(bool& allSame) {
             }
         }
     });
+    // The trainer's layout: x padded to whole vectors, H_k rows likewise.
+    const size_t stride = paddedLength(n);
+    std::vector<double> padded(kPatterns * stride, 0.0), H(Nh * n * stride);
+    for (size_t p = 0; p < kPatterns; ++p) std::copy_n(&X[p * n], n, &padded[p * stride]);
     const double tGrouped = leastCpuTimeOf(kRepeats, [&] {
-        std::fill(grouped.begin(), grouped.end(), 0.0);
-        size_t p = 0;
-        for (; p + kGroup <= kPatterns; p += kGroup)
-            for (size_t k = 0; k < Nh; ++k)
-                addWeightedOuterGroup(&grouped[k * n * n], &F[p * Nh + k], Nh, &X[p * n], n);
-        for (; p < kPatterns; ++p)
-            for (size_t k = 0; k < Nh; ++k)
-                addWeightedOuter(&grouped[k * n * n], F[p * Nh + k], &X[p * n], n);
+        std::fill(H.begin(), H.end(), 0.0);
+        for (size_t k = 0; k < Nh; ++k)
+            addWeightedOuterPatterns(&H[k * n * stride], n, stride, padded.data(), &F[k], Nh,
+                                     kPatterns);
     });
+    for (size_t row = 0; row < Nh * n; ++row)
+        std::copy_n(&H[row * stride], n, &grouped[row * n]);
     const double flops = double(kPatterns) * double(Nh) * double(n + 2 * n * n);
     const bool same = sameBits(plain, grouped);
     allSame = allSame && same;
@@ -100,12 +106,15 @@ void benchHwoAccumulation(bool& allSame) {
 }
 
 struct TrainingFigures {
-    double perIteration = 0.0;  // CPU seconds of the quickest accepted iteration
-    double owoPass = 0.0, gradientPass = 0.0, errorPass = 0.0;
+    Times perIteration;  // the quickest accepted iteration
+    Times owoPass, gradientPass, errorPass;
     std::vector<double> weights;  // output and hidden weights after training
 };
 
-TrainingFigures train(const WorkFolder& folder, bool grouped) {
+// Trains with the plain loops (grouped false) or the kernels, on `threads`
+// threads (0: all).
+TrainingFigures train(const WorkFolder& folder, bool grouped, size_t threads) {
+    limitThreads(threads);
     const fs::path data = folder.file("mlp.tra");
     auto patterns = need(PatternReader::open(data, kInputs + kOutputs, Conversion::Double));
     auto staging = need(StagingFile::create(folder.file("staging.tmp"), kInputs + kOutputs));
@@ -116,53 +125,75 @@ TrainingFigures train(const WorkFolder& folder, bool grouped) {
     need(network.countPatterns());
 
     TrainingFigures figures;
-    double start = 0.0;
+    double startCpu = 0.0, startWall = 0.0;
     TrainingObserver observer;
     observer.afterInitialisation = [](double) { return success(); };
     observer.afterFirstOwo = [&](double) {
-        start = cpuSeconds();
+        startCpu = cpuSeconds(), startWall = wallSeconds();
         return success();
     };
     // An accepted iteration is three passes (gradient, OWO, error), a retry two;
     // the quickest accepted one is the figure, the others were disturbed more.
-    figures.perIteration = 1e30;
     observer.afterIteration = [&](const IterationResult& result) {
-        const double now = cpuSeconds();
-        if (result.accepted) figures.perIteration = std::min(figures.perIteration, now - start);
-        start = now;
+        const double cpu = cpuSeconds(), wall = wallSeconds();
+        if (result.accepted) figures.perIteration.keepLeast(cpu - startCpu, wall - startWall);
+        startCpu = cpu, startWall = wall;
         return success();
     };
     UniformGenerator uniform = trainingGenerator();
     need(trainOwoHwo(network, uniform, kIterations, observer));
 
     // Each kind of pass on its own, on the trained network (a repeated OWO solves
-    // again from the weights it reached, the same way in both runs).
-    figures.gradientPass = leastCpuTimeOf(kRepeats, [&] { need(network.hiddenGradient()); });
-    figures.owoPass = leastCpuTimeOf(kRepeats, [&] { need(network.solveOutputWeights()); });
-    figures.errorPass = leastCpuTimeOf(kRepeats, [&] { need(network.measureError()); });
+    // again from the weights it reached, the same way in every run).
+    figures.gradientPass = leastTimesOf(kRepeats, [&] { need(network.hiddenGradient()); });
+    figures.owoPass = leastTimesOf(kRepeats, [&] { need(network.solveOutputWeights()); });
+    figures.errorPass = leastTimesOf(kRepeats, [&] { need(network.measureError()); });
     const MlpWeights result = network.network("mlp.tra");
     figures.weights = result.out;
     figures.weights.insert(figures.weights.end(), result.hidden.begin(), result.hidden.end());
     need(network.removeStagingFile());
+    limitThreads(0);
     return figures;
 }
 
 void benchTraining(bool& allSame) {
     WorkFolder folder("mlp");
     writePatternFile(folder.file("mlp.tra"), kPatterns, kInputs, kOutputs);
-    const TrainingFigures plain = train(folder, false);
-    const TrainingFigures grouped = train(folder, true);
-    const bool same = sameBits(plain.weights, grouped.weights);
+    const TrainingFigures plain = train(folder, false, 1);
+    const TrainingFigures one = train(folder, true, 1);
+    const TrainingFigures all = train(folder, true, 0);
+    const bool same = sameBits(plain.weights, one.weights) && sameBits(plain.weights, all.weights);
     allSame = allSame && same;
     const Same sameRow = sameWhen(same);
-    printRow("mlptrain iteration, N=20 M=3 Nh=10 P=100,000", plain.perIteration * 1e3,
-             grouped.perIteration * 1e3, "ms", sameRow);
-    printRow("  OWO pass (forward, R, C, solve)", plain.owoPass * 1e3, grouped.owoPass * 1e3, "ms",
-             sameRow);
-    printRow("  HWO pass (forward, G, H_k)", plain.gradientPass * 1e3, grouped.gradientPass * 1e3,
-             "ms", sameRow);
-    printRow("  error pass (forward only)", plain.errorPass * 1e3, grouped.errorPass * 1e3, "ms",
-             sameRow);
+    const std::string threads = allThreads();
+    auto rows = [&](const std::string& work, Times TrainingFigures::*figure) {
+        printRow(work + ", 1 thread, CPU", (plain.*figure).cpu * 1e3, (one.*figure).cpu * 1e3,
+                 "ms", sameRow);
+        printRow(work + ", 1 thread, wall", (plain.*figure).wall * 1e3, (one.*figure).wall * 1e3,
+                 "ms", sameRow);
+        printRow(work + ", " + threads + ", wall", (plain.*figure).wall * 1e3,
+                 (all.*figure).wall * 1e3, "ms", sameRow);
+    };
+    rows("mlptrain iteration", &TrainingFigures::perIteration);
+    printRow("mlptrain iteration, " + threads + ", CPU", plain.perIteration.cpu * 1e3,
+             all.perIteration.cpu * 1e3, "ms", sameRow);
+    rows("  OWO pass", &TrainingFigures::owoPass);
+    rows("  HWO pass", &TrainingFigures::gradientPass);
+    rows("  error pass", &TrainingFigures::errorPass);
+}
+
+// What the forward pass spends on the C library's exp, whose bits it keeps:
+// one per hidden unit and pattern, three passes per iteration.
+void benchExp() {
+    const auto nets = uniformValues(1000000, 8);
+    volatile double sink = 0.0;
+    const double t = leastCpuTimeOf(kRepeats, [&] {
+        double sum = 0.0;
+        for (double net : nets) sum += 1.0 / (1.0 + std::exp(-4.0 * net));
+        sink = sum;
+    });
+    printRow("  one hidden output 1/(1+exp(-net)), 1 thread", kNoFigure, t / 1e6 * 1e9, "ns",
+             Same::NotCompared);
 }
 
 }  // namespace
@@ -173,5 +204,6 @@ int main() {
     benchOwoAccumulation(61, allSame);
     benchHwoAccumulation(allSame);
     benchTraining(allSame);
+    benchExp();
     return allSame ? 0 : 1;
 }

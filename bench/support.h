@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "common/expected.h"
 #include "common/random.h"
+#include "common/threads.h"
 
 namespace tarnova::bench {
 
@@ -50,6 +52,40 @@ double leastCpuTimeOf(int repeats, Work&& work) {
     for (int run = 1; run < repeats; ++run) least = std::min(least, cpuTimeOf(work));
     return least;
 }
+
+// Wall-clock seconds, for the work shared among threads: their CPU times add up,
+// so only the wall clock shows what the threads gain.
+inline double wallSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+struct Times {
+    double cpu = 1e30, wall = 1e30;
+    void keepLeast(double cpuTaken, double wallTaken) {
+        cpu = std::min(cpu, cpuTaken);
+        wall = std::min(wall, wallTaken);
+    }
+};
+
+// The least CPU time and the least wall time of `repeats` runs of `work`.
+template <class Work>
+Times leastTimesOf(int repeats, Work&& work) {
+    Times least;
+    for (int run = 0; run < repeats; ++run) {
+        const double cpu = cpuSeconds(), wall = wallSeconds();
+        work();
+        least.keepLeast(cpuSeconds() - cpu, wallSeconds() - wall);
+    }
+    return least;
+}
+
+// The same on one thread and on all of them (see common/threads.h): `work(run)`
+// is told which of the two it is, 0 for one thread, 1 for all, so that it can
+// keep both results for the check.
+template <class Work>
+std::pair<Times, Times> oneAndAllThreads(int repeats, Work&& work);
 
 // A private folder for the data files of one run, removed at the end.
 class WorkFolder {
@@ -124,7 +160,7 @@ inline void writePatternFile(const fs::path& file, size_t patterns, size_t input
 enum class Same { Yes, No, NotCompared };
 
 inline void printHeader(std::FILE* to = stdout) {
-    std::fprintf(to, "%-46s %12s %12s %-8s %s\n", "work", "plain loop", "toolkit", "unit", "check");
+    std::fprintf(to, "%-58s %12s %12s %-8s %s\n", "work", "plain loop", "toolkit", "unit", "check");
 }
 
 inline void printRow(const std::string& work, double reference, double figure,
@@ -137,7 +173,7 @@ inline void printRow(const std::string& work, double reference, double figure,
             std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : "%.2f", value);
         return std::string(text);
     };
-    std::fprintf(to, "%-46s %12s %12s %-8s %s\n", work.c_str(), number(reference).c_str(),
+    std::fprintf(to, "%-58s %12s %12s %-8s %s\n", work.c_str(), number(reference).c_str(),
                  number(figure).c_str(), unit.c_str(), check.c_str());
     std::fflush(to);
 }
@@ -159,6 +195,41 @@ inline bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
         if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return false;
     }
     return true;
+}
+
+template <class Work>
+std::pair<Times, Times> oneAndAllThreads(int repeats, Work&& work) {
+    limitThreads(1);
+    const Times one = leastTimesOf(repeats, [&] { work(0); });
+    limitThreads(0);
+    const Times all = leastTimesOf(repeats, [&] { work(1); });
+    return {one, all};
+}
+
+// "2 threads": the count the second figure of a pair was taken with.
+inline std::string allThreads() { return std::to_string(threadCount()) + " threads"; }
+
+// Rows for a figure taken on one thread and on all: CPU time on one thread, and
+// the wall time on one and on all (their CPU times add up, so only the wall
+// clock shows the gain), each next to the same plain figure.
+inline void printThreadRows(const std::string& work, double reference,
+                            const std::pair<Times, Times>& times, double scale,
+                            const std::string& unit, Same same) {
+    printRow(work + ", 1 thread, CPU", reference, times.first.cpu * scale, unit, same);
+    printRow(work + ", 1 thread, wall", reference, times.first.wall * scale, unit, same);
+    printRow(work + ", " + allThreads() + ", wall", reference, times.second.wall * scale, unit,
+             same);
+}
+
+// The same rows for a rate: `amount` (say GFLOP) done in the plain time and in
+// the times of one thread and of all.
+inline void printRateRows(const std::string& work, double amount, double plainTime,
+                          const std::pair<Times, Times>& times, const std::string& unit,
+                          Same same) {
+    printRow(work + ", 1 thread, CPU", amount / plainTime, amount / times.first.cpu, unit, same);
+    printRow(work + ", 1 thread, wall", amount / plainTime, amount / times.first.wall, unit, same);
+    printRow(work + ", " + allThreads() + ", wall", amount / plainTime, amount / times.second.wall,
+             unit, same);
 }
 
 }  // namespace tarnova::bench

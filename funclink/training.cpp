@@ -101,7 +101,7 @@ Expected<Correlations> accumulateCorrelations(PatternSource& reader, int inputs,
 
     std::vector<float> pattern(N + M);
     std::vector<float> termsOfPattern(L);
-    std::vector<double> block(kPatternBlock * L);
+    std::vector<double> block(kThreadedPatterns * L);
     size_t inBlock = 0;
     while (reader.next(std::span<float>(pattern))) {
         expandTerms<float>(std::span<const float>(pattern).first(N), degree, termsOfPattern);
@@ -119,7 +119,7 @@ Expected<Correlations> accumulateCorrelations(PatternSource& reader, int inputs,
             double* Ci = result.C.data() + i * L;
             for (size_t b = 0; b < L; ++b) Ci[b] += target * X[b];
         }
-        if (++inBlock == kPatternBlock) {
+        if (++inBlock == kThreadedPatterns) {
             addOuterProducts(result.R.data(), L, block.data(), inBlock);
             inBlock = 0;
         }

@@ -1,15 +1,20 @@
 #include "klt/covariance.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "common/threads.h"
 
 namespace tarnova::klt {
 
 namespace {
 
-// sum[i][j] += d_q[i] d_q[j] for j >= i, for the `count` deviations d_q in order.
+// sum[i][j] += d_q[i] d_q[j] for j >= i and rows [rowBegin, rowEnd), for the
+// `count` deviations d_q in order.
 [[gnu::target_clones("avx512f", "avx2", "default")]] void addUpperTriangle(
-    double* __restrict sum, const double* __restrict d, size_t count, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+    double* __restrict sum, const double* __restrict d, size_t count, size_t n, size_t rowBegin,
+    size_t rowEnd) {
+    for (size_t i = rowBegin; i < rowEnd; ++i) {
         double* row = sum + i * n;
         if (count == CovarianceSum::kGroup) {
             double s[CovarianceSum::kGroup];
@@ -33,10 +38,16 @@ namespace {
 }  // namespace
 
 CovarianceSum::CovarianceSum(std::vector<double> mean)
-    : n_(mean.size()), mean_(std::move(mean)), deviations_(kGroup * n_), sum_(n_ * n_, 0.0) {}
+    : n_(mean.size()), mean_(std::move(mean)), deviations_(kHeld * n_), sum_(n_ * n_, 0.0) {}
 
 void CovarianceSum::addHeldDeviations() {
-    addUpperTriangle(sum_.data(), deviations_.data(), held_, n_);
+    const size_t parts = partsForWork(double(n_) * double(n_ + 1) / 2.0 * double(held_));
+    runParts(parts, [&](size_t part) {
+        auto [rowBegin, rowEnd] = rangeOfPart(part, parts, n_, RangeCost::UpperTriangle);
+        for (size_t first = 0; first < held_; first += kGroup)
+            addUpperTriangle(sum_.data(), deviations_.data() + first * n_,
+                             std::min(kGroup, held_ - first), n_, rowBegin, rowEnd);
+    });
     held_ = 0;
 }
 

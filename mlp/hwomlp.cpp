@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "common/threads.h"
 #include "mlp/accumulate.h"
 #include "mlp/conjugate_gradient.h"
 
@@ -52,24 +54,112 @@ Status HWOMLP::countPatterns() {
     return success();
 }
 
-void HWOMLP::forward(const double* pattern) {
-    std::copy(pattern, pattern + N_, x_.begin());
-    std::copy(pattern + N_, pattern + N_ + M_, t_.begin());
+void HWOMLP::outputsOf(const double* x, double* net, double* O, double* y) const {
     for (int k = 0; k < Nh_; ++k) {
         const double* w = &current_.W[size_t(k) * N_];
-        double net = current_.thetaHidden[k];
-        for (int i = 0; i < N_; ++i) net += w[i] * x_[i];
-        net_[k] = net;
-        O_[k] = 1.0 / (1.0 + std::exp(-net));
+        double sum = current_.thetaHidden[k];
+        for (int i = 0; i < N_; ++i) sum += w[i] * x[i];
+        net[k] = sum;
+        O[k] = 1.0 / (1.0 + std::exp(-sum));
     }
     for (int j = 0; j < M_; ++j) {
         const double* woi = &current_.Woi[size_t(j) * N_];
         const double* woh = current_.Woh.data() + size_t(j) * Nh_;
-        double y = current_.thetaOut[j];
-        for (int i = 0; i < N_; ++i) y += woi[i] * x_[i];
-        for (int k = 0; k < Nh_; ++k) y += woh[k] * O_[k];
-        y_[j] = y;
+        double sum = current_.thetaOut[j];
+        for (int i = 0; i < N_; ++i) sum += woi[i] * x[i];
+        for (int k = 0; k < Nh_; ++k) sum += woh[k] * O[k];
+        y[j] = sum;
     }
+}
+
+void HWOMLP::forward(const double* pattern) {
+    std::copy(pattern, pattern + N_, x_.begin());
+    std::copy(pattern + N_, pattern + N_ + M_, t_.begin());
+    outputsOf(pattern, net_.data(), O_.data(), y_.data());
+}
+
+// Fewer patterns than this per thread cost more to hand over than to compute.
+constexpr size_t kMinimumPatternsPerThread = 256;
+
+namespace {
+
+// Eight patterns side by side, one in each lane: every lane sums its own terms
+// in the order of the one-pattern loops, so each pattern gets the same bits.
+typedef double Lanes __attribute__((vector_size(64)));
+constexpr size_t kSideBySide = 8;
+
+struct ForwardWeights {
+    const double *W, *thetaHidden, *Woi, *Woh, *thetaOut;
+    int N, Nh, M;
+};
+
+// By reference: a 64-byte vector passed by value would depend on the target.
+[[gnu::always_inline]] inline void addTerms(Lanes& sum, double weight, const double* p) {
+    Lanes lanes;
+    std::memcpy(&lanes, p, sizeof lanes);
+    sum = sum + weight * lanes;
+}
+
+// Every lane `value`, a -0.0 included (0.0 + value would turn it into +0.0).
+[[gnu::always_inline]] inline void broadcast(Lanes& lanes, double value) {
+    for (size_t lane = 0; lane < kSideBySide; ++lane) lanes[lane] = value;
+}
+
+// net, O (Nh x 8) and y (M x 8) of the eight patterns at `patterns` (K apart);
+// xt holds N x 8 for the inputs turned side by side. Arrays need no alignment.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void forwardEight(
+    const ForwardWeights& w, const double* __restrict patterns, size_t K, double* __restrict xt,
+    double* __restrict net, double* __restrict O, double* __restrict y) {
+    for (int i = 0; i < w.N; ++i)
+        for (size_t lane = 0; lane < kSideBySide; ++lane)
+            xt[size_t(i) * kSideBySide + lane] = patterns[lane * K + i];
+    for (int k = 0; k < w.Nh; ++k) {
+        const double* row = w.W + size_t(k) * w.N;
+        Lanes sum;
+        broadcast(sum, w.thetaHidden[k]);
+        for (int i = 0; i < w.N; ++i) addTerms(sum, row[i], xt + size_t(i) * kSideBySide);
+        std::memcpy(net + size_t(k) * kSideBySide, &sum, sizeof sum);
+        for (size_t lane = 0; lane < kSideBySide; ++lane)
+            O[size_t(k) * kSideBySide + lane] = 1.0 / (1.0 + std::exp(-sum[lane]));
+    }
+    for (int j = 0; j < w.M; ++j) {
+        const double* woi = w.Woi + size_t(j) * w.N;
+        const double* woh = w.Woh + size_t(j) * w.Nh;
+        Lanes sum;
+        broadcast(sum, w.thetaOut[j]);
+        for (int i = 0; i < w.N; ++i) addTerms(sum, woi[i], xt + size_t(i) * kSideBySide);
+        for (int k = 0; k < w.Nh; ++k) addTerms(sum, woh[k], O + size_t(k) * kSideBySide);
+        std::memcpy(y + size_t(j) * kSideBySide, &sum, sizeof sum);
+    }
+}
+
+}  // namespace
+
+template <class PerPattern>
+void HWOMLP::forEachForward(const double* patterns, size_t count, PerPattern&& perPattern) const {
+    const size_t K = size_t(N_) + M_;
+    const ForwardWeights weights{current_.W.data(),   current_.thetaHidden.data(),
+                                 current_.Woi.data(), current_.Woh.data(),
+                                 current_.thetaOut.data(), N_, Nh_, M_};
+    forEachRange(count, kMinimumPatternsPerThread, [&](size_t begin, size_t end) {
+        std::vector<double> net(Nh_), O(Nh_), y(M_);
+        std::vector<double> xt(N_ * kSideBySide), nets(Nh_ * kSideBySide), Os(Nh_ * kSideBySide),
+            ys(M_ * kSideBySide);
+        size_t p = begin;
+        for (; p + kSideBySide <= end; p += kSideBySide) {
+            forwardEight(weights, patterns + p * K, K, xt.data(), nets.data(), Os.data(), ys.data());
+            for (size_t lane = 0; lane < kSideBySide; ++lane) {
+                for (int k = 0; k < Nh_; ++k)
+                    net[k] = nets[k * kSideBySide + lane], O[k] = Os[k * kSideBySide + lane];
+                for (int j = 0; j < M_; ++j) y[j] = ys[j * kSideBySide + lane];
+                perPattern(p + lane, net.data(), O.data(), y.data());
+            }
+        }
+        for (; p < end; ++p) {
+            outputsOf(patterns + p * K, net.data(), O.data(), y.data());
+            perPattern(p, net.data(), O.data(), y.data());
+        }
+    });
 }
 
 Status HWOMLP::initialiseWeights(UniformGenerator& uniform, double mean, double variance,
@@ -145,12 +235,19 @@ Status HWOMLP::initialiseWeights(UniformGenerator& uniform, double mean, double 
 
 Expected<double> HWOMLP::measureError() {
     std::fill(E_.begin(), E_.end(), 0.0);
-    auto pass = staging_.forEachPattern([&](const double* pattern) {
-        forward(pattern);
-        for (int j = 0; j < M_; ++j) {
-            double difference = y_[j] - t_[j];
-            E_[j] += difference * difference;
-        }
+    const size_t K = size_t(N_) + M_;
+    auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
+        // Squared differences per pattern in parallel, summed in pattern order.
+        blockSquares_.resize(std::max(blockSquares_.size(), count * M_));
+        forEachForward(patterns, count, [&](size_t p, const double*, const double*, const double* y) {
+            const double* t = patterns + p * K + N_;
+            for (int j = 0; j < M_; ++j) {
+                double difference = y[j] - t[j];
+                blockSquares_[p * M_ + j] = difference * difference;
+            }
+        });
+        for (size_t p = 0; p < count; ++p)
+            for (int j = 0; j < M_; ++j) E_[j] += blockSquares_[p * M_ + j];
     });
     if (!pass) return Error{pass.error()};
     total_ = 0.0;
@@ -167,25 +264,36 @@ Expected<double> HWOMLP::measureError() {
 Status HWOMLP::solveOutputWeights() {
     const size_t Nu = size_t(Nu_);
     const size_t K = size_t(N_) + M_;
-    std::vector<double> R(Nu * Nu, 0.0), C(size_t(M_) * Nu, 0.0), X(kGroup * Nu);
-    // X[q] = (x, O, 1) of pattern q of the group.
-    auto basisOf = [&](const double* pattern, double* Xq) {
-        forward(pattern);
-        std::copy(x_.begin(), x_.begin() + N_, Xq);
-        std::copy(O_.begin(), O_.end(), Xq + N_);
-        Xq[Nu - 1] = 1.0;
-        for (int j = 0; j < M_; ++j) addScaled(&C[size_t(j) * Nu], t_[j], Xq, Nu);
-    };
+    const size_t M = size_t(M_);
+    std::vector<double> R(Nu * Nu, 0.0), C(M * Nu, 0.0);
     auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
-        size_t p = 0;
-        for (; grouped_ && p + kGroup <= count; p += kGroup) {
-            for (size_t q = 0; q < kGroup; ++q) basisOf(patterns + (p + q) * K, &X[q * Nu]);
-            addOuterLowerGroup(R.data(), X.data(), Nu);
-        }
-        for (; p < count; ++p) {
-            basisOf(patterns + p * K, X.data());
-            addOuterLower(R.data(), X.data(), Nu);
-        }
+        // X of pattern p = (x, O, 1), every pattern of the block in parallel.
+        blockX_.resize(std::max(blockX_.size(), count * Nu));
+        forEachForward(patterns, count, [&](size_t p, const double*, const double* O, const double*) {
+            double* X = &blockX_[p * Nu];
+            std::copy(patterns + p * K, patterns + p * K + N_, X);
+            std::copy(O, O + Nh_, X + N_);
+            X[Nu - 1] = 1.0;
+        });
+        // Then the sums, each element of R and C by one thread in pattern order:
+        // the rows of R split by their lengths, the columns of C evenly.
+        const size_t parts = std::min(threadCount(), std::max<size_t>(1, count / kMinimumPatternsPerThread));
+        runParts(parts, [&](size_t part) {
+            auto [rowBegin, rowEnd] = rangeOfPart(part, parts, Nu, RangeCost::LowerTriangle);
+            auto [columnBegin, columnEnd] = rangeOfPart(part, parts, Nu, RangeCost::Even);
+            size_t p = 0;
+            for (; grouped_ && p + kGroup <= count; p += kGroup)
+                addOuterLowerGroupRows(R.data(), &blockX_[p * Nu], Nu, rowBegin, rowEnd);
+            for (; p < count; ++p) addOuterLowerRows(R.data(), &blockX_[p * Nu], Nu, rowBegin, rowEnd);
+            for (p = 0; p < count; ++p) {
+                const double* X = &blockX_[p * Nu];
+                const double* t = patterns + p * K + N_;
+                for (size_t j = 0; j < M; ++j) {
+                    double* Cj = &C[j * Nu];
+                    for (size_t b = columnBegin; b < columnEnd; ++b) Cj[b] += t[j] * X[b];
+                }
+            }
+        });
     });
     if (!pass) return pass;
     mirrorLowerTriangle(R, Nu);
@@ -215,42 +323,60 @@ void HWOMLP::restore() { current_ = fallback_; }
 Status HWOMLP::hiddenGradient() {
     const size_t n = size_t(N_) + 1;
     const size_t K = size_t(N_) + M_;
+    const size_t Nh = size_t(Nh_);
+    // The kernel keeps each x and each row of H_k padded to whole vectors.
+    const size_t stride = grouped_ ? paddedLength(n) : n;
     std::fill(gradient_.thetaHidden.begin(), gradient_.thetaHidden.end(), 0.0);
     std::fill(gradient_.W.begin(), gradient_.W.end(), 0.0);
-    std::fill(H_.begin(), H_.end(), 0.0);
+    H_.assign(Nh * n * stride, 0.0);
     const double P = double(P_);
-    // Inputs (slot N = 1) and f_k of the patterns of a group; G and G-theta are
-    // added pattern by pattern, H group by group.
-    std::vector<double> xs(kGroup * n), fs(kGroup * size_t(Nh_));
-    auto gradientOf = [&](const double* pattern, double* xq, double* fq) {
-        forward(pattern);
-        x_[N_] = 1.0;
-        std::copy(x_.begin(), x_.end(), xq);
-        for (int k = 0; k < Nh_; ++k) {
-            double delta = 0.0;
-            for (int j = 0; j < M_; ++j)
-                delta += (t_[j] - y_[j]) * current_.Woh[size_t(j) * Nh_ + k] / P;
-            const double f = O_[k] * (1.0 - O_[k]);
-            delta = f * f * delta;
-            gradient_.thetaHidden[k] += delta;
-            addScaled(&gradient_.W[size_t(k) * N_], delta, x_.data(), size_t(N_));
-            fq[k] = f;
-        }
-    };
-    return staging_.forEachBlock([&](const double* patterns, size_t count) {
-        size_t p = 0;
-        for (; grouped_ && p + kGroup <= count; p += kGroup) {
-            for (size_t q = 0; q < kGroup; ++q)
-                gradientOf(patterns + (p + q) * K, &xs[q * n], fs.data() + q * Nh_);
-            for (int k = 0; k < Nh_; ++k)
-                addWeightedOuterGroup(&H_[size_t(k) * n * n], &fs[k], size_t(Nh_), xs.data(), n);
-        }
-        for (; p < count; ++p) {
-            gradientOf(patterns + p * K, xs.data(), fs.data());
-            for (int k = 0; k < Nh_; ++k)
-                addWeightedOuter(&H_[size_t(k) * n * n], fs[k], xs.data(), n);
-        }
+    auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
+        // Per pattern, in parallel: the inputs with slot N = 1, f_k and delta_k.
+        blockX_.resize(std::max(blockX_.size(), count * stride));
+        blockF_.resize(std::max(blockF_.size(), count * Nh));
+        blockDelta_.resize(std::max(blockDelta_.size(), count * Nh));
+        forEachForward(patterns, count, [&](size_t p, const double*, const double* O, const double* y) {
+            const double* pattern = patterns + p * K;
+            double* x = &blockX_[p * stride];
+            std::copy(pattern, pattern + N_, x);
+            x[N_] = 1.0;
+            std::fill(x + n, x + stride, 0.0);
+            for (int k = 0; k < Nh_; ++k) {
+                double delta = 0.0;
+                for (int j = 0; j < M_; ++j)
+                    delta += (pattern[N_ + j] - y[j]) * current_.Woh[size_t(j) * Nh_ + k] / P;
+                const double f = O[k] * (1.0 - O[k]);
+                blockDelta_[p * Nh + k] = f * f * delta;
+                blockF_[p * Nh + k] = f;
+            }
+        });
+        // Then each hidden unit's G, G-theta and H_k by one thread, in pattern order.
+        forEachRange(Nh, 1, [&](size_t kBegin, size_t kEnd) {
+            for (size_t k = kBegin; k < kEnd; ++k) {
+                double* G = &gradient_.W[k * N_];
+                for (size_t p = 0; p < count; ++p) {
+                    const double delta = blockDelta_[p * Nh + k];
+                    gradient_.thetaHidden[k] += delta;
+                    addScaled(G, delta, &blockX_[p * stride], size_t(N_));
+                }
+                double* Hk = &H_[k * n * stride];
+                if (grouped_) {
+                    addWeightedOuterPatterns(Hk, n, stride, blockX_.data(), &blockF_[k], Nh, count);
+                } else {
+                    for (size_t p = 0; p < count; ++p)
+                        addWeightedOuter(Hk, blockF_[p * Nh + k], &blockX_[p * stride], n);
+                }
+            }
+        });
     });
+    if (!pass) return pass;
+    // The solver takes each H_k as n x n.
+    if (stride != n) {
+        for (size_t row = 0; row < Nh * n; ++row)
+            std::copy_n(&H_[row * stride], n, &H_[row * n]);
+        H_.resize(Nh * n * n);
+    }
+    return success();
 }
 
 void HWOMLP::hiddenDirection() {

@@ -97,6 +97,13 @@ class HWOMLP {
   private:
     // Loads the inputs of `pattern` into x_ and computes net_, O_ and y_.
     void forward(const double* pattern);
+    // The net functions, hidden outputs and outputs of `pattern` into the arrays
+    // given (Nh, Nh and M long); any thread may call it.
+    void outputsOf(const double* pattern, double* net, double* O, double* y) const;
+    // Calls perPattern(p, net, O, y) for every pattern p of a block, the patterns
+    // shared among the threads, each with arrays of its own.
+    template <class PerPattern>
+    void forEachForward(const double* patterns, size_t count, PerPattern&& perPattern) const;
 
     std::unique_ptr<PatternSource> source_;
     PatternSource& patterns_;  // *source_, which a move leaves in place
@@ -112,6 +119,8 @@ class HWOMLP {
     std::vector<double> x_;  // N + 1
     std::vector<double> y_, t_, E_;
     std::vector<double> net_, O_;
+    // Per-pattern results of one staging block, added in pattern order afterwards.
+    std::vector<double> blockX_, blockF_, blockDelta_, blockSquares_;
     double total_ = 0.0;
     WeightSet current_, gradient_, direction_, fallback_;
 };

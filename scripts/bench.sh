@@ -29,7 +29,7 @@ if ! log=$(cmake --build "$build" --target "${targets[@]}" -j2 2>&1); then
     exit 1
 fi
 
-printf '%-46s %12s %12s %-8s %s\n' "work" "plain loop" "toolkit" "unit" "check"
+printf '%-58s %12s %12s %-8s %s\n' "work" "plain loop" "toolkit" "unit" "check"
 failed=()
 for name in "${names[@]}"; do
     if [[ $name == python ]]; then

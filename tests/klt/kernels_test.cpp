@@ -15,8 +15,8 @@ namespace {
 // its terms vector after vector, whatever the count (full groups, a partial last
 // group, fewer vectors than a group).
 TEST(CovarianceSum, GivesTheBitsOfThePlainLoopForAnyCountAndSize) {
-    for (size_t n : {1u, 3u, 9u, 17u}) {
-        for (size_t vectors : {1u, 7u, 8u, 13u, 24u}) {
+    for (size_t n : {1u, 3u, 9u, 17u, 120u}) {
+        for (size_t vectors : {1u, 7u, 8u, 13u, 24u, 64u, 130u}) {
             SCOPED_TRACE(::testing::Message() << "n = " << n << ", vectors = " << vectors);
             UniformGenerator uniform(3, int(n), int(vectors));
             std::vector<float> x(vectors * n);
@@ -45,7 +45,7 @@ TEST(CovarianceSum, GivesTheBitsOfThePlainLoopForAnyCountAndSize) {
 
 // Row sizes around the vector widths, so that bodies and tails are both used.
 TEST(EigenRowKernels, GiveTheBitsOfThePlainLoops) {
-    for (size_t n : {1u, 2u, 5u, 8u, 13u, 31u}) {
+    for (size_t n : {1u, 2u, 5u, 8u, 13u, 31u, 200u, 263u}) {
         SCOPED_TRACE(n);
         UniformGenerator uniform(9, int(n), 4);
         std::vector<double> a(n * n), x(n), v(n);

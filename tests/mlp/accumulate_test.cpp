@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,28 @@ TEST(Accumulate, GroupsGiveTheBitsOfThePlainLoops) {
         for (size_t i = 0; i < n * n; ++i) {
             EXPECT_EQ(R[i], Rplain[i]) << i;
             EXPECT_EQ(H[i], Hplain[i]) << i;
+        }
+    }
+}
+
+// The register-blocked form over a run of patterns, with every row count left
+// over after blocks of four and every column block width (n up to 50).
+TEST(Accumulate, PatternRunsGiveTheBitsOfThePlainLoop) {
+    for (size_t n : {1u, 2u, 3u, 8u, 9u, 21u, 25u, 50u}) {
+        for (size_t count : {1u, 5u, 37u}) {
+            SCOPED_TRACE(::testing::Message() << "n " << n << ", patterns " << count);
+            const size_t stride = paddedLength(n), fStride = 3;
+            std::vector<double> x = values(count * n, 11 + uint32_t(n));
+            std::vector<double> f = values(count * fStride, 4);
+            std::vector<double> X(count * stride, 0.0);
+            for (size_t p = 0; p < count; ++p)
+                std::copy_n(&x[p * n], n, &X[p * stride]);
+            std::vector<double> H(n * stride, 0.0), Hplain(n * n, 0.0);
+            addWeightedOuterPatterns(H.data(), n, stride, X.data(), f.data(), fStride, count);
+            for (size_t p = 0; p < count; ++p)
+                addWeightedOuter(Hplain.data(), f[p * fStride], &x[p * n], n);
+            for (size_t a = 0; a < n; ++a)
+                for (size_t b = 0; b < n; ++b) EXPECT_EQ(H[a * stride + b], Hplain[a * n + b]);
         }
     }
 }
