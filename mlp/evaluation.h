@@ -19,7 +19,10 @@
 
 namespace tarnova::mlp {
 
+// The texts netscore and netapply print, exactly as written, when they cannot
+// write the flag file or their report.
 inline constexpr const char* kCannotWriteFlag = "Can't open Flag.txt to write!";
+inline constexpr const char* kCannotWriteReport = "Can't open result.txt to write!\n";
 
 Expected<JobFile> openEvaluationJob();
 

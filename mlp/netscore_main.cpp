@@ -2,7 +2,8 @@
 //
 // Job file: pattern file path, weights file path. Writes result.txt in the
 // scratch directory; the flag file holds 0 at start and -1 when the report is
-// complete. Exit status 0, or 1 on any failure.
+// complete. Exit status 0, or 1 on any failure; a failure's text goes to the
+// standard output exactly as written.
 #include <cstdio>
 #include <vector>
 
@@ -16,68 +17,54 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::mlp;
 
-int stop(const std::string& message) {
-    std::fputs(message.c_str(), stdout);
-    std::fflush(stdout);
-    return 1;
-}
-
 int score() {
-    if (!writeFlag(0)) return stop(kCannotWriteFlag);
-    auto job = openEvaluationJob();
-    if (!job) return stop(job.error());
-    auto patternPath = evaluationPath(*job, "pattern file to test");
-    if (!patternPath) return stop(patternPath.error());
-    auto weightsPath = evaluationPath(*job, "MLP weights file");
-    if (!weightsPath) return stop(weightsPath.error());
+    if (!writeFlag(0)) fail(kCannotWriteFlag);
+    JobFile job = require(openEvaluationJob());
+    const std::string patternPath = require(evaluationPath(job, "pattern file to test"));
+    const std::string weightsPath = require(evaluationPath(job, "MLP weights file"));
 
-    auto weights = readEvaluationWeights(*weightsPath);
-    if (!weights) return stop(weights.error());
-    const MlpHeader& header = weights->header;
-    auto patterns = openTestingData(*patternPath, size_t(header.N) + header.M);
-    if (!patterns) return stop(patterns.error());
-    auto P = countTestingPatterns(*patterns, header);
-    if (!P) return stop(P.error());
+    const MlpWeights weights = require(readEvaluationWeights(weightsPath));
+    const MlpHeader& header = weights.header;
+    PatternReader patterns = require(openTestingData(patternPath, size_t(header.N) + header.M));
+    const size_t P = require(countTestingPatterns(patterns, header));
 
-    MlpEvaluator network(*weights);
+    MlpEvaluator network(weights);
     ErrorSums sums(header.M);
     std::vector<double> pattern(size_t(header.N) + header.M), y(header.M);
     const std::span<const double> x(pattern.data(), header.N);
     const std::span<const double> t(pattern.data() + header.N, header.M);
-    for (size_t p = 0; p < *P; ++p) {
-        if (!patterns->next(std::span<double>(pattern))) {
-            return stop(patterns->error() + "\n");
-        }
+    for (size_t p = 0; p < P; ++p) {
+        if (!patterns.next(std::span<double>(pattern))) fail(patterns.error() + "\n");
         network.evaluate(x, y);
-        if (auto finite = checkOutputs(y, p + 1, *patternPath); !finite) {
-            return stop(finite.error());
-        }
+        require(checkOutputs(y, p + 1, patternPath));
         sums.add(y, t);
     }
-    std::vector<double> E = sums.means(*P);
+    std::vector<double> E = sums.means(P);
     double total = totalError(E);
-    if (auto finite = checkErrors(total, *patternPath); !finite) return stop(finite.error());
+    require(checkErrors(total, patternPath));
 
     for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
     std::printf("The Total Error is %f:\t", total);
     std::fflush(stdout);
 
     auto report = OutputFile::create(scratchPath("result.txt"));
-    if (!report) return stop("Can't open result.txt to write!\n");
-    report->print("\n\n\tThe testing file name is: \t%s", patternPath->c_str());
-    report->print("\n\n\tThe testing weights file name is: \t%s", weightsPath->c_str());
+    if (!report) fail(kCannotWriteReport);
+    report->print("\n\n\tThe testing file name is: \t%s", patternPath.c_str());
+    report->print("\n\n\tThe testing weights file name is: \t%s", weightsPath.c_str());
     report->print("\n\n\tNo. of inputs: \t%d", header.N);
     report->print("\n\n\tNo. of Hidden units: \t%d", header.Nh);
     report->print("\n\n\tNo. of outputs: \t%d", header.M);
     report->print("\n\n\t%s\n", header.algorithm.c_str());
     for (int j = 0; j < header.M; ++j) report->print("\n\tThe Error at Node[%d] is: \t%f", j, E[j]);
     report->print("\n\n\tThe total Error is: \t%f", total);
-    if (auto closed = report->close(); !closed) return stop("\n" + closed.error() + "\n");
+    if (auto closed = report->close(); !closed) fail("\n" + closed.error() + "\n");
 
-    if (!writeFlag(-1)) return stop(kCannotWriteFlag);
+    if (!writeFlag(-1)) fail(kCannotWriteFlag);
     return 0;
 }
 
 }  // namespace
 
-int main() { return runTool("netscore", score); }
+int main() {
+    return runTool("netscore", score, {.failures = FailureText::AsWrittenOnOutput});
+}
