@@ -44,7 +44,8 @@ int run() {
     const GlobalStage& global = start.global;
     OutputFile& summary = start.summary;
 
-    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     require(modules.fit(start.residual, &start.fitFile));
     for (int k = 0; k < modules.count(); ++k)
         both(summary, "Module %d has now  %zu members \n", k, modules.members(k));

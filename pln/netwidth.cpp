@@ -79,7 +79,8 @@ int run() {
     TrainingStart start = startTraining(job, patterns, kNetwidth);
     const GlobalStage& global = start.global;
 
-    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     const int K = modules.count();
     std::vector<double> E = pruneRecordingErrors(modules, start.residual, job.Kmin);
     E[0] = global.error;

@@ -62,7 +62,8 @@ int run() {
     const GlobalStage& global = start.global;
     std::vector<double> E(size_t(job.K), 0.0);
 
-    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     require(modules.fit(start.residual, nullptr, start.log.get()));
     for (int k = modules.count(); k > job.Kmin; --k) {
         writeProgress(k);

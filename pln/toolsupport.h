@@ -3,6 +3,7 @@
 // the tools print.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "common/jobfile.h"
@@ -11,10 +12,17 @@
 #include "pln/fitfile.h"
 #include "pln/globalmap.h"
 #include "pln/residualfile.h"
+#include "pln/solver.h"
 #include "pln/som.h"
 #include "pln/variant.h"
 
 namespace tarnova::pln {
+
+// The console lines the tools print for what the core tells while it works:
+// the solver's zero denominators, the SOM's epochs, and each empty cluster
+// removed (also written to `log` when given).
+SolverObserver consoleSolverNotes();
+ClusteringObserver consoleClusteringNotes(std::FILE* log);
 
 // Writes a flag value, retrying while the file cannot be opened; a flag file
 // that stays unwritable for long stops the tool with a message.
