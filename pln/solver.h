@@ -15,7 +15,9 @@
 // Not shared with the MLP's or the functional link network's conjugate
 // gradients: this one restarts from seeded Gaussian weights, runs two fixed
 // passes of n+2 iterations with no convergence test, adds 1e-20 to both
-// denominators, and keeps the pass with the smaller |E|.
+// denominators, and keeps the pass with the smaller |E|. The MLP's stops at a
+// zero direction and starts from the caller's weights; the functional link
+// network's runs (M+1)L+1 iterations once and carries its energy between outputs.
 #pragma once
 
 #include <functional>
