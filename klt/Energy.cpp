@@ -11,7 +11,7 @@
 #include "common/jobfile.h"
 #include "common/platform.h"
 #include "common/tool.h"
-#include "klt/energy.h"
+#include "klt/energykept.h"
 
 using namespace tarnova;
 using namespace tarnova::klt;

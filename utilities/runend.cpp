@@ -1,4 +1,4 @@
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 #include "common/flagfile.h"
 #include "common/platform.h"
