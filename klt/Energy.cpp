@@ -19,7 +19,7 @@ using namespace tarnova::klt;
 namespace {
 
 Status writeReport(const EnergyReport& report) {
-    auto out = OutputFile::create(scratchPath("result.txt"));
+    auto out = OutputFile::create(reportFilePath());
     if (!out) return Error{out.error()};
     out->print("%f\n%d\n%d\n%f\n", report.total, report.dimensionFor99, report.kept,
                report.percentKept);
@@ -46,7 +46,7 @@ int main() {
     return runTool("Energy", [] {
         if (auto done = computeEnergy(); !done) {
             std::error_code ignored;
-            std::filesystem::remove(scratchPath("result.txt"), ignored);
+            std::filesystem::remove(reportFilePath(), ignored);
             writeFlag(-3);
             fail(done.error());
         }

@@ -77,8 +77,8 @@ int train() {
     if (job.Nh > kMostHiddenUnits) return refuse("-99");
     checkSizes(job);
 
-    OutputFile report = require(OutputFile::create(scratchPath("result.txt")));
-    OutputFile plot = require(OutputFile::create(scratchPath("resultfordisplay.txt")));
+    OutputFile report = require(OutputFile::create(reportFilePath()));
+    OutputFile plot = require(OutputFile::create(plotSeriesFilePath()));
 
     // A pattern of K numbers takes at least 2K - 1 characters; a file too short for
     // one is refused before buffers for such patterns are allocated.

@@ -48,7 +48,7 @@ int apply() {
     const MlpHeader& header = weights.header;
     const int K = header.N + (withTargets ? header.M : 0);
     PatternReader patterns = require(openTestingData(patternPath, size_t(K)));
-    auto report = OutputFile::create(scratchPath("result.txt"));
+    auto report = OutputFile::create(reportFilePath());
     if (!report) fail(kCannotWriteReport);
     printHead(*report, patternPath, weightsPath, header, withTargets);
     const size_t P = require(countTestingPatterns(patterns, header));

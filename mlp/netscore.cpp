@@ -47,7 +47,7 @@ int score() {
     std::printf("The Total Error is %f:\t", total);
     std::fflush(stdout);
 
-    auto report = OutputFile::create(scratchPath("result.txt"));
+    auto report = OutputFile::create(reportFilePath());
     if (!report) fail(kCannotWriteReport);
     report->print("\n\n\tThe testing file name is: \t%s", patternPath.c_str());
     report->print("\n\n\tThe testing weights file name is: \t%s", weightsPath.c_str());

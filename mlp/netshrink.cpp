@@ -112,14 +112,14 @@ int shrink() {
     printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 8,
                              predicted, ordering);
     OutputFile report =
-        createOrFail(scratchPath("result.txt"), "Error writing Output file 'result.txt'.");
+        createOrFail(reportFilePath(), "Error writing Output file 'result.txt'.");
     printPredictedErrorTable(report.get(),
                              "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
                              10, predicted, ordering);
     report.print(
         "------------------------------------------------------------------------------------");
     require(report.close());
-    OutputFile plot = createOrFail(scratchPath("resultfordisplay.txt"),
+    OutputFile plot = createOrFail(plotSeriesFilePath(),
                                    "Error writing Output file 'resultfordisplay.txt'.");
     for (double E : predicted) plot.print("%f\n", E);
     require(plot.close());

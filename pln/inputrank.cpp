@@ -39,7 +39,7 @@ int run() {
     TrainingJob job = readTrainingJob(jobFile, false);
     std::printf("%s\t\n", job.patternName.c_str());
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
-    checkModuleCounts(job);
+    checkModuleCounts(job, kInputrank);
     TrainingStart start = startTraining(job, patterns, kInputrank);
     const GlobalStage& global = start.global;
     OutputFile& summary = start.summary;

@@ -13,8 +13,6 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::pln;
 
-constexpr int kMostStartingClusters = 12;
-
 // E[c] for c = 0 .. K: the global error, then the MSE after each deletion that a
 // fit followed (0 where none did).
 std::vector<double> pruneRecordingErrors(PlnModules& modules, ResidualFile& residual, int Kmin) {
@@ -36,8 +34,8 @@ std::vector<double> pruneRecordingErrors(PlnModules& modules, ResidualFile& resi
 // a list of the global entry alone is written whole.
 void writeResults(const TrainingJob& job, const HiddenUnitList& list) {
     const size_t written = list.hasFirstCount ? list.entries.size() - 1 : list.entries.size();
-    OutputFile report = createFile(scratchPath("result.txt"));
-    OutputFile series = createFile(scratchPath("resultfordisplay.txt"));
+    OutputFile report = createFile(reportFilePath());
+    OutputFile series = createFile(plotSeriesFilePath());
     report.print("\tData File Name:  \n");
     report.print("\n\t%s\n\n", job.patternPath.c_str());
     report.print("\n----------------------MLP Network Size Prediction-------------------\n");
@@ -69,12 +67,7 @@ int run() {
     JobFile jobFile = require(JobFile::open(jobFilePath()));
     TrainingJob job = readTrainingJob(jobFile, true);
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
-    if (job.K > kMostStartingClusters) {
-        writeProgress(-99);
-        fail("At most " + std::to_string(kMostStartingClusters) +
-             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
-    }
-    checkModuleCounts(job);
+    checkModuleCounts(job, kNetwidth);
 
     TrainingStart start = startTraining(job, patterns, kNetwidth);
     const GlobalStage& global = start.global;

@@ -38,7 +38,12 @@ TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
     return training;
 }
 
-void checkModuleCounts(const TrainingJob& job) {
+void checkModuleCounts(const TrainingJob& job, const ToolVariant& variant) {
+    if (variant.mostStartingClusters > 0 && job.K > variant.mostStartingClusters) {
+        writeProgress(-99);
+        fail("At most " + std::to_string(variant.mostStartingClusters) +
+             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
+    }
     if (job.K < 1) {
         fail("The job asks for " + std::to_string(job.K) +
              " clusters to start with; at least 1 is needed.");

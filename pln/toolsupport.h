@@ -42,8 +42,9 @@ struct TrainingJob {
 // Reads the job's fields in order; refuses N or M below 1 (nothing to read).
 TrainingJob readTrainingJob(JobFile& job, bool withKmin);
 
-// Refuses K below 1 and a Kmin outside 1 .. K.
-void checkModuleCounts(const TrainingJob& job);
+// Refuses more clusters to start with than the tool allows (-99 in the flag
+// file), K below 1 and a Kmin outside 1 .. K.
+void checkModuleCounts(const TrainingJob& job, const ToolVariant& variant);
 
 // What a training tool has once its first stages ran: the residual file, the
 // fit file, the global stage, and the two logs of its current directory

@@ -8,7 +8,7 @@ namespace tarnova::utilities {
 
 NamedFile jobFileNamed() { return {"job file", jobFilePath()}; }
 NamedFile flagFileNamed() { return {"flag file", flagFilePath()}; }
-NamedFile reportFileNamed() { return {"report file", scratchPath("result.txt")}; }
+NamedFile reportFileNamed() { return {"report file", reportFilePath()}; }
 
 void finishRun() {
     requireFlagWritten(writeFlag(-1));
