@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/flagfile.h"
 #include "common/platform.h"
 
 namespace tarnova::mlp {
@@ -16,6 +17,17 @@ Expected<std::string> evaluationPath(JobFile& job, const char* field) {
     auto path = job.path(field);
     if (!path) return Error{path.error() + "\n"};
     return path;
+}
+
+Expected<EvaluationJob> startEvaluation(const char* patternField) {
+    if (!writeFlag(0)) return Error{kCannotWriteFlag};
+    auto job = openEvaluationJob();
+    if (!job) return Error{job.error()};
+    auto patternPath = evaluationPath(*job, patternField);
+    if (!patternPath) return Error{patternPath.error()};
+    auto weightsPath = evaluationPath(*job, "MLP weights file");
+    if (!weightsPath) return Error{weightsPath.error()};
+    return EvaluationJob{std::move(*job), std::move(*patternPath), std::move(*weightsPath)};
 }
 
 Expected<MlpWeights> readEvaluationWeights(const std::string& path) {

@@ -26,6 +26,15 @@ inline constexpr const char* kCannotWriteReport = "Can't open result.txt to writ
 
 Expected<JobFile> openEvaluationJob();
 
+// How netscore and netapply start: 0 in the flag file, then the job's pattern
+// file (`patternField` names it in messages) and weights file.
+struct EvaluationJob {
+    JobFile job;
+    std::string patternPath;
+    std::string weightsPath;
+};
+Expected<EvaluationJob> startEvaluation(const char* patternField);
+
 // A job token; a job file that ends early is refused with a message naming the field.
 Expected<std::string> evaluationPath(JobFile& job, const char* field);
 

@@ -36,10 +36,7 @@ void printHead(OutputFile& report, const std::string& patternPath, const std::st
 }
 
 int apply() {
-    if (!writeFlag(0)) fail(kCannotWriteFlag);
-    JobFile job = require(openEvaluationJob());
-    const std::string patternPath = require(evaluationPath(job, "pattern file to process"));
-    const std::string weightsPath = require(evaluationPath(job, "MLP weights file"));
+    auto [job, patternPath, weightsPath] = require(startEvaluation("pattern file to process"));
     auto targetSwitch = job.integer("desired-output switch");
     if (!targetSwitch) fail(targetSwitch.error() + "\n");
     const bool withTargets = *targetSwitch == 1;

@@ -18,10 +18,7 @@ using namespace tarnova;
 using namespace tarnova::mlp;
 
 int score() {
-    if (!writeFlag(0)) fail(kCannotWriteFlag);
-    JobFile job = require(openEvaluationJob());
-    const std::string patternPath = require(evaluationPath(job, "pattern file to test"));
-    const std::string weightsPath = require(evaluationPath(job, "MLP weights file"));
+    const auto [job, patternPath, weightsPath] = require(startEvaluation("pattern file to test"));
 
     const MlpWeights weights = require(readEvaluationWeights(weightsPath));
     const MlpHeader& header = weights.header;
