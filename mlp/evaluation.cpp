@@ -1,6 +1,7 @@
 #include "mlp/evaluation.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/flagfile.h"
 #include "common/platform.h"
@@ -83,6 +84,28 @@ double totalError(const std::vector<double>& perOutput) {
     double E = 0.0;
     for (double Ej : perOutput) E += Ej;
     return E;
+}
+
+Expected<OutputErrors> outputErrors(const ErrorSums& sums, size_t P,
+                                    const std::string& patternFile) {
+    OutputErrors errors;
+    errors.E = sums.means(P);
+    errors.total = totalError(errors.E);
+    if (auto finite = checkErrors(errors.total, patternFile); !finite) return Error{finite.error()};
+    return errors;
+}
+
+void printOutputErrors(const OutputErrors& errors) {
+    for (size_t j = 0; j < errors.E.size(); ++j)
+        std::printf("Error at Node %zu :\t%f\n", j, errors.E[j]);
+    std::printf("The Total Error is %f:\t", errors.total);
+    std::fflush(stdout);
+}
+
+void printOutputErrors(OutputFile& report, const OutputErrors& errors) {
+    for (size_t j = 0; j < errors.E.size(); ++j)
+        report.print("\n\tThe Error at Node[%zu] is: \t%f", j, errors.E[j]);
+    report.print("\n\n\tThe total Error is: \t%f", errors.total);
 }
 
 }  // namespace tarnova::mlp

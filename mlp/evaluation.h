@@ -73,4 +73,17 @@ class ErrorSums {
 // E = sum of the E_j in output order, not divided by M.
 double totalError(const std::vector<double>& perOutput);
 
+// The errors netscore and netapply report: E_j over the P patterns and their
+// total, refused (checkErrors) when the total is not finite.
+struct OutputErrors {
+    std::vector<double> E;
+    double total = 0.0;
+};
+Expected<OutputErrors> outputErrors(const ErrorSums& sums, size_t P,
+                                    const std::string& patternFile);
+// The console lines "Error at Node j : ..." and the total.
+void printOutputErrors(const OutputErrors& errors);
+// The report's lines "The Error at Node[j] is: ..." and the total.
+void printOutputErrors(OutputFile& report, const OutputErrors& errors);
+
 }  // namespace tarnova::mlp

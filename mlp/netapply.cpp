@@ -70,15 +70,9 @@ int apply() {
     }
 
     if (withTargets) {
-        std::vector<double> E = sums.means(P);
-        double total = totalError(E);
-        require(checkErrors(total, patternPath));
-        for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
-        std::printf("The Total Error is %f:\t", total);
-        std::fflush(stdout);
-        for (int j = 0; j < header.M; ++j)
-            report->print("\n\tThe Error at Node[%d] is: \t%f", j, E[j]);
-        report->print("\n\n\tThe total Error is: \t%f", total);
+        const OutputErrors errors = require(outputErrors(sums, P, patternPath));
+        printOutputErrors(errors);
+        printOutputErrors(*report, errors);
     }
     if (auto closed = report->close(); !closed) fail(closed.error() + "\n");
 

@@ -36,13 +36,8 @@ int score() {
         require(checkOutputs(y, p + 1, patternPath));
         sums.add(y, t);
     }
-    std::vector<double> E = sums.means(P);
-    double total = totalError(E);
-    require(checkErrors(total, patternPath));
-
-    for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
-    std::printf("The Total Error is %f:\t", total);
-    std::fflush(stdout);
+    const OutputErrors errors = require(outputErrors(sums, P, patternPath));
+    printOutputErrors(errors);
 
     auto report = OutputFile::create(reportFilePath());
     if (!report) fail(kCannotWriteReport);
@@ -52,8 +47,7 @@ int score() {
     report->print("\n\n\tNo. of Hidden units: \t%d", header.Nh);
     report->print("\n\n\tNo. of outputs: \t%d", header.M);
     report->print("\n\n\t%s\n", header.algorithm.c_str());
-    for (int j = 0; j < header.M; ++j) report->print("\n\tThe Error at Node[%d] is: \t%f", j, E[j]);
-    report->print("\n\n\tThe total Error is: \t%f", total);
+    printOutputErrors(*report, errors);
     if (auto closed = report->close(); !closed) fail("\n" + closed.error() + "\n");
 
     if (!writeFlag(-1)) fail(kCannotWriteFlag);
