@@ -48,7 +48,7 @@ OutputFile createOrFail(const fs::path& file, const char* text) {
 const char* kStructureFileError = "Error reading Structure File!!";
 const char* kPatternFileError = "Error reading Data Training input file";
 
-void printOutputErrors(const std::vector<double>& errors) {
+void printNetworkErrors(const std::vector<double>& errors) {
     for (size_t j = 0; j < errors.size(); ++j) std::printf("Error[%zu] is : %f\n", j, errors[j]);
 }
 
@@ -97,7 +97,7 @@ int shrink() {
     requireFinite(correlations.errors, "The network's error on " + patternPath);
     requireFinite(correlations.R, "A correlation of the basis functions on " + patternPath);
     requireFinite(correlations.T2, "A mean square of the desired outputs of " + patternPath);
-    printOutputErrors(correlations.errors);
+    printNetworkErrors(correlations.errors);
 
     OutputFile energyFile = createOrFail("Energy_New.out", "Error opening fileENER (in main) file. ");
     BasisOrdering ordering =
