@@ -12,6 +12,7 @@
 #include "pln/network.h"
 #include "pln/solver.h"
 #include "pln/som.h"
+#include "pln/toolsupport.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ int main() {
 
     Clusters clusters;
     const double tSom = cpuTimeOf([&] {
-        clusters = need(somClustering(residual, global.Nv, kInputs, kClusters, global.w, true));
-        removeEmptyClusters(clusters, nullptr);
+        clusters = need(somClustering(residual, global.Nv, kInputs, kClusters, global.w,
+                                          consoleClusteringNotes(nullptr)));
+        removeEmptyClusters(clusters, consoleClusteringNotes(nullptr));
     });
 
     std::vector<double> inMemory;

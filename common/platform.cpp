@@ -43,6 +43,10 @@ fs::path jobFilePath() { return scratchPath("temp.txt"); }
 
 fs::path flagFilePath() { return scratchPath("flag.txt"); }
 
+fs::path reportFilePath() { return scratchPath("result.txt"); }
+
+fs::path plotSeriesFilePath() { return scratchPath("resultfordisplay.txt"); }
+
 fs::path startupErrorFlagPath() {
     fs::path scratch = scratchDirectory();
     // A trailing separator would make parent_path() return the directory itself.

@@ -23,6 +23,11 @@ fs::path scratchPath(std::string_view name);
 fs::path jobFilePath();
 fs::path flagFilePath();
 
+// The report most tools write (result.txt), which the front end shows, and the
+// series it plots (resultfordisplay.txt).
+fs::path reportFilePath();
+fs::path plotSeriesFilePath();
+
 // The start-up error flag: flag1.txt in the parent folder of the scratch directory.
 fs::path startupErrorFlagPath();
 

@@ -5,33 +5,60 @@
 #include <cstring>
 #include <new>
 
+#include "common/flagfile.h"
 #include "common/platform.h"
 
 namespace tarnova {
 
+namespace {
+
+void printFailure(const char* name, FailureText form, const char* message) {
+    std::fflush(stdout);
+    switch (form) {
+        case FailureText::Named:
+            std::fprintf(stderr, "%s: %s\n", name, message);
+            break;
+        case FailureText::AsWrittenOnErrors:
+            std::fputs(message, stderr);
+            break;
+        case FailureText::AsWrittenOnOutput:
+            std::fputs(message, stdout);
+            std::fflush(stdout);
+            break;
+    }
+}
+
+}  // namespace
+
 int runTool(const char* name, const std::function<int()>& body, ToolOptions options) {
-    try {
-        if (options.needsScratch) {
-            if (auto missing = missingScratchDirectory()) fail(*missing);
+    if (options.needsScratch) {
+        if (auto missing = missingScratchDirectory()) {
+            printFailure(name, FailureText::Named, missing->c_str());
+            return 1;
         }
+    }
+    try {
         return body();
     } catch (const ToolFailure& failure) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", name, failure.what());
+        printFailure(name, failure.form().value_or(options.failures), failure.what());
         return failure.status();
     } catch (const std::bad_alloc&) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: not enough memory for this job.\n", name);
+        printFailure(name, FailureText::Named, "not enough memory for this job.");
         return options.outOfMemoryStatus;
     } catch (const std::length_error&) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: the sizes of this job are too large.\n", name);
+        printFailure(name, FailureText::Named, "the sizes of this job are too large.");
         return options.outOfMemoryStatus;
     }
 }
 
 void requireFlagWritten(bool written) {
     if (!written) fail("Cannot write the flag file " + flagFilePath().string() + ".");
+}
+
+int refuse(std::string_view flagValue) {
+    std::fflush(stdout);
+    requireFlagWritten(writeFlagText(flagValue));
+    return 1;
 }
 
 Expected<OutputFile> OutputFile::create(const std::filesystem::path& file, const char* mode) {

@@ -94,7 +94,7 @@ int main() {
             fail("The pattern file " + job.patternFile + " holds no complete pattern.");
         }
 
-        auto opened = OutputFile::create(scratchPath("result.txt"));
+        auto opened = OutputFile::create(reportFilePath());
         if (!opened) fail("Can't open result.txt to write! (" + opened.error() + ")");
         OutputFile report = std::move(*opened);
         writeHeader(report, job, network);

@@ -67,7 +67,7 @@ int main() {
                                  terms, terminalProgress(job.outputs)));
 
         require(writeWeightsFile(scratchPath("weights1.wts"), network));
-        require(writeErrorReport(scratchPath("result.txt"), job.patternFile, job.degree,
+        require(writeErrorReport(reportFilePath(), job.patternFile, job.degree,
                                  totalError));
         if (!writeFlagText("-3")) fail("Cannot write " + flagFilePath().string() + ".");
         std::printf("\n\nTraining complete !\n");

@@ -28,7 +28,7 @@ int main() {
             Conversion::Single));
         const double totalError = require(meanSquaredError<float>(reader, network));
 
-        require(writeErrorReport(scratchPath("result.txt"), patternFile, network.degree,
+        require(writeErrorReport(reportFilePath(), patternFile, network.degree,
                                  totalError));
         if (!writeFlagText("-1")) fail("Cannot write " + flagFilePath().string() + ".");
         std::printf("\n\nTraining complete !\n");

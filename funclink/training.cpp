@@ -37,6 +37,12 @@ double dot(std::span<const double> a, std::span<const double> b) {
 
 // Conjugate gradient on R w = c for one output. `previousEnergy` is the gradient
 // energy G of the last iteration, carried over from the output before.
+// Not the MLP's or the PLN's conjugate gradients: one run of (M+1)L+1 iterations
+// per output with no restart, the energy carried over from one output to the
+// next, products taken by rows, and an end at a zero gradient. The MLP's routine
+// runs two passes of at most n from the caller's weights and reads A by columns;
+// the PLN's runs two fixed passes from seeded weights with 1e-20 added to its
+// denominators. Sharing one would change the bits of every network.
 void solveOutput(const Correlations& correlations, std::span<const double> c, std::span<double> w,
                  long iterations, double& previousEnergy) {
     const size_t L = correlations.terms;

@@ -16,7 +16,7 @@ int main() {
         const std::string matrixFile = require(job.path("KLT matrix file path"));
 
         const KltMatrix matrix = require(readMatrixFile(matrixFile));
-        require(restorePatterns(transformed, matrix, scratchPath("resultxback.txt")));
+        require(restorePatterns(transformed, matrix, scratchPath(kReconstructionFileName)));
         requireFlagWritten(writeFlag(-1));
         return 0;
     });

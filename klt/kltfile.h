@@ -22,6 +22,11 @@
 
 namespace tarnova::klt {
 
+// The fixed names of the KLT tools' result files in the scratch directory.
+inline constexpr const char* kMatrixFileName = "kltmatrix.txt";
+inline constexpr const char* kForwardFileName = "resultxklt.txt";
+inline constexpr const char* kReconstructionFileName = "resultxback.txt";
+
 inline constexpr const char* kKltMarker = "Compression_Algorithm_is_KLT";
 
 struct KltHeader {

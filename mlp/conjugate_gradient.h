@@ -6,6 +6,12 @@
 // zero. A step along a direction on which A has no positive curvature would
 // divide by zero or climb; the routine ends there instead, so that no NaN or
 // infinity reaches the weights.
+//
+// Not shared with the PLN solver or the functional link solver: this one starts
+// from the caller's weights, takes the gradient as 2(A'w - c) with A read by
+// columns, stops at a zero direction or a non-positive curvature, and adds no
+// constant to its denominators; the others differ in iteration counts, starts,
+// safeguards and summation order, and each network's results depend on its own.
 #pragma once
 
 #include <span>

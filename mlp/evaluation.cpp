@@ -1,7 +1,9 @@
 #include "mlp/evaluation.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "common/flagfile.h"
 #include "common/platform.h"
 
 namespace tarnova::mlp {
@@ -16,6 +18,17 @@ Expected<std::string> evaluationPath(JobFile& job, const char* field) {
     auto path = job.path(field);
     if (!path) return Error{path.error() + "\n"};
     return path;
+}
+
+Expected<EvaluationJob> startEvaluation(const char* patternField) {
+    if (!writeFlag(0)) return Error{kCannotWriteFlag};
+    auto job = openEvaluationJob();
+    if (!job) return Error{job.error()};
+    auto patternPath = evaluationPath(*job, patternField);
+    if (!patternPath) return Error{patternPath.error()};
+    auto weightsPath = evaluationPath(*job, "MLP weights file");
+    if (!weightsPath) return Error{weightsPath.error()};
+    return EvaluationJob{std::move(*job), std::move(*patternPath), std::move(*weightsPath)};
 }
 
 Expected<MlpWeights> readEvaluationWeights(const std::string& path) {
@@ -71,6 +84,28 @@ double totalError(const std::vector<double>& perOutput) {
     double E = 0.0;
     for (double Ej : perOutput) E += Ej;
     return E;
+}
+
+Expected<OutputErrors> outputErrors(const ErrorSums& sums, size_t P,
+                                    const std::string& patternFile) {
+    OutputErrors errors;
+    errors.E = sums.means(P);
+    errors.total = totalError(errors.E);
+    if (auto finite = checkErrors(errors.total, patternFile); !finite) return Error{finite.error()};
+    return errors;
+}
+
+void printOutputErrors(const OutputErrors& errors) {
+    for (size_t j = 0; j < errors.E.size(); ++j)
+        std::printf("Error at Node %zu :\t%f\n", j, errors.E[j]);
+    std::printf("The Total Error is %f:\t", errors.total);
+    std::fflush(stdout);
+}
+
+void printOutputErrors(OutputFile& report, const OutputErrors& errors) {
+    for (size_t j = 0; j < errors.E.size(); ++j)
+        report.print("\n\tThe Error at Node[%zu] is: \t%f", j, errors.E[j]);
+    report.print("\n\n\tThe total Error is: \t%f", errors.total);
 }
 
 }  // namespace tarnova::mlp

@@ -19,9 +19,21 @@
 
 namespace tarnova::mlp {
 
+// The texts netscore and netapply print, exactly as written, when they cannot
+// write the flag file or their report.
 inline constexpr const char* kCannotWriteFlag = "Can't open Flag.txt to write!";
+inline constexpr const char* kCannotWriteReport = "Can't open result.txt to write!\n";
 
 Expected<JobFile> openEvaluationJob();
+
+// How netscore and netapply start: 0 in the flag file, then the job's pattern
+// file (`patternField` names it in messages) and weights file.
+struct EvaluationJob {
+    JobFile job;
+    std::string patternPath;
+    std::string weightsPath;
+};
+Expected<EvaluationJob> startEvaluation(const char* patternField);
 
 // A job token; a job file that ends early is refused with a message naming the field.
 Expected<std::string> evaluationPath(JobFile& job, const char* field);
@@ -60,5 +72,18 @@ class ErrorSums {
 
 // E = sum of the E_j in output order, not divided by M.
 double totalError(const std::vector<double>& perOutput);
+
+// The errors netscore and netapply report: E_j over the P patterns and their
+// total, refused (checkErrors) when the total is not finite.
+struct OutputErrors {
+    std::vector<double> E;
+    double total = 0.0;
+};
+Expected<OutputErrors> outputErrors(const ErrorSums& sums, size_t P,
+                                    const std::string& patternFile);
+// The console lines "Error at Node j : ..." and the total.
+void printOutputErrors(const OutputErrors& errors);
+// The report's lines "The Error at Node[j] is: ..." and the total.
+void printOutputErrors(OutputFile& report, const OutputErrors& errors);
 
 }  // namespace tarnova::mlp

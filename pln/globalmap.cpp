@@ -38,8 +38,8 @@ struct NormalEquations {
     }
 
     // One solve per output; rows of the result follow the rows of C.
-    std::vector<double> solveAll(int N, int M) const {
-        LinearSolver solver(N);
+    std::vector<double> solveAll(int N, int M, const SolverObserver& observer) const {
+        LinearSolver solver(N, observer);
         std::vector<double> result(size_t(M) * size);
         for (int m = 0; m < M; ++m) {
             auto weights = solver.solve(R, std::span(C).subspan(size_t(m) * size, size));
@@ -79,7 +79,8 @@ std::vector<double> distanceWeights(const std::vector<double>& Q, int N, int M) 
 }
 
 Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
-                                       ResidualFile& residual, const ToolVariant& variant) {
+                                       ResidualFile& residual, const ToolVariant& variant,
+                                       const SolverObserver& solverObserver) {
     const size_t size = size_t(N) + 1;
     std::vector<double> pattern(size_t(N + M));
     std::vector<double> augmented(size, 1.0);
@@ -123,7 +124,7 @@ Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
         }
     }
     global.mirror();
-    stage.G = global.solveAll(N, M);
+    stage.G = global.solveAll(N, M, solverObserver);
 
     // Pass 2: residual targets, the residual file, and the curvature fit.
     if (auto rewound = patterns.rewind(); !rewound) return Error{rewound.error()};
@@ -147,7 +148,7 @@ Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
     }
     if (auto written = residual.rewind(); !written) return Error{written.error()};
     curvature.mirror();
-    stage.w = distanceWeights(curvature.solveAll(N, M), N, M);
+    stage.w = distanceWeights(curvature.solveAll(N, M, solverObserver), N, M);
     if (variant.unitDistanceWeights) std::fill(stage.w.begin(), stage.w.end(), 1.0);
 
     stage.error = E / Nv;

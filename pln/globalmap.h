@@ -14,6 +14,7 @@
 #include "common/expected.h"
 #include "common/patterns.h"
 #include "pln/residualfile.h"
+#include "pln/solver.h"
 #include "pln/variant.h"
 
 namespace tarnova::pln {
@@ -29,9 +30,11 @@ struct GlobalStage {
 
 // `patterns` reads N+M numbers per pattern with the text-to-number conversion.
 // Refuses a file without a complete pattern and an input that does not vary
-// (it could not be normalised). Prints the global error line on the console.
+// (it could not be normalised). Prints the global error line on the console;
+// the solver of both fits tells `solverObserver` of its zero denominators.
 Expected<GlobalStage> runGlobalMapping(PatternSource& patterns, int N, int M,
-                                       ResidualFile& residual, const ToolVariant& variant);
+                                       ResidualFile& residual, const ToolVariant& variant,
+                                       const SolverObserver& solverObserver = {});
 
 // w_i = sum over m of |Q[m][i]|, scaled to sum to N: the distance weights
 // from the M x (N+1) curvature fit (bias coefficients not used). All 1.0 when

@@ -39,12 +39,13 @@ int run() {
     TrainingJob job = readTrainingJob(jobFile, false);
     std::printf("%s\t\n", job.patternName.c_str());
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
-    checkModuleCounts(job);
+    checkModuleCounts(job, kInputrank);
     TrainingStart start = startTraining(job, patterns, kInputrank);
     const GlobalStage& global = start.global;
     OutputFile& summary = start.summary;
 
-    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kInputrank, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     require(modules.fit(start.residual, &start.fitFile));
     for (int k = 0; k < modules.count(); ++k)
         both(summary, "Module %d has now  %zu members \n", k, modules.members(k));

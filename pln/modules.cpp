@@ -8,8 +8,9 @@
 namespace tarnova::pln {
 
 PlnModules::PlnModules(const ToolVariant& variant, int M, size_t Nv, std::vector<double> w,
-                       Clusters clusters)
+                       Clusters clusters, SolverObserver solverObserver)
     : variant_(variant),
+      solverObserver_(std::move(solverObserver)),
       N_(clusters.N),
       M_(M),
       row_(size_t(clusters.N) + 1),
@@ -50,7 +51,7 @@ void PlnModules::accumulate(const double* pattern) {
 }
 
 void PlnModules::solveMaps() {
-    LinearSolver solver(N_);
+    LinearSolver solver(N_, solverObserver_);
     for (int k = 0; k < count(); ++k) {
         const size_t n = members_[size_t(k)];
         double* W = W_.data() + mapOffset(k, 0);

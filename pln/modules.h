@@ -23,6 +23,7 @@
 #include "pln/globalmap.h"
 #include "pln/network.h"
 #include "pln/residualfile.h"
+#include "pln/solver.h"
 #include "pln/som.h"
 #include "pln/variant.h"
 
@@ -31,9 +32,10 @@ namespace tarnova::pln {
 class PlnModules {
   public:
     // Room for `clusters.centers.size() / N` modules; `clusters.count` are in use.
-    // `w` are the distance weights of the nearest-module rule.
+    // `w` are the distance weights of the nearest-module rule; the solver of the
+    // maps tells `solverObserver` of its zero denominators.
     PlnModules(const ToolVariant& variant, int M, size_t Nv, std::vector<double> w,
-               Clusters clusters);
+               Clusters clusters, SolverObserver solverObserver = {});
 
     // One fit of the modules in use. `fitFile` receives pass B's lines under the
     // fit-file pair rule; `log` (Plnsimple.txt) the "K' MSE" line where the tool
@@ -74,6 +76,7 @@ class PlnModules {
     double outputError(int k, const double* z, const double* r) const;
 
     ToolVariant variant_;
+    SolverObserver solverObserver_;
     int N_;
     int M_;
     size_t row_;       // N + 1

@@ -14,14 +14,13 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::pln;
 
-constexpr int kMostStartingClusters = 12;
 
 // The files hold every entry but the last, which is shown on the console only;
 // a list of the global entry alone is written whole.
 void writeResults(const TrainingJob& job, const HiddenUnitList& list) {
     const size_t written = list.hasFirstCount ? list.entries.size() - 1 : list.entries.size();
-    OutputFile report = createFile(scratchPath("result.txt"));
-    OutputFile series = createFile(scratchPath("resultfordisplay.txt"));
+    OutputFile report = createFile(reportFilePath());
+    OutputFile series = createFile(plotSeriesFilePath());
     report.print("\tData File Name:  \n");
     report.print("\n\t%s\n\n", job.patternPath.c_str());
     report.print("\n----------------------MLP Network Size Prediction-------------------\n");
@@ -53,17 +52,13 @@ int run() {
     JobFile jobFile = require(JobFile::open(jobFilePath()));
     TrainingJob job = readTrainingJob(jobFile, true);
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
-    if (job.K > kMostStartingClusters) {
-        writeProgress(-99);
-        fail("At most " + std::to_string(kMostStartingClusters) +
-             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
-    }
-    checkModuleCounts(job);
+    checkModuleCounts(job, kNetwidth);
 
     TrainingStart start = startTraining(job, patterns, kNetwidth);
     const GlobalStage& global = start.global;
 
-    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kNetwidth, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     const int K = modules.count();
     PruningSteps steps;
     steps.beforeDeletion = writeProgress;

@@ -39,7 +39,7 @@ int run() {
     const PlnNetwork network = require(readWeightsFile(weightsPath));
     const size_t N = size_t(network.N), M = size_t(network.M), K = size_t(network.K);
     PatternReader patterns = openPatternFile(patternPath, desired ? N + M : N);
-    OutputFile report = createFile(scratchPath("result.txt"), "w+");
+    OutputFile report = createFile(reportFilePath(), "w+");
     writeHeader(report, patternPath, weightsPath, network, desired);
 
     std::vector<size_t> members(K, 0);

@@ -17,8 +17,6 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::pln;
 
-constexpr int kMostStartingClusters = 10;
-
 JobFile openJob() {
     auto job = JobFile::open(jobFilePath());
     if (!job) {
@@ -31,8 +29,8 @@ JobFile openJob() {
 
 // E[i] for i = Kmin-1 .. while set: the table of MSE against the number of modules.
 void writeResults(const TrainingJob& job, const std::vector<double>& E) {
-    OutputFile report = createFile(scratchPath("result.txt"));
-    OutputFile series = createFile(scratchPath("resultfordisplay.txt"));
+    OutputFile report = createFile(reportFilePath());
+    OutputFile series = createFile(plotSeriesFilePath());
     report.print("\tThe Data File Name:  \n");
     report.print("\n\t%s\n\n", job.patternPath.c_str());
     report.print("\n----------------------Piecewise Linear Mapping Networks-------------------\n");
@@ -52,18 +50,14 @@ int run() {
     TrainingJob job = readTrainingJob(jobFile, true);
     std::printf("%s\t\n", job.patternName.c_str());
     PatternReader patterns = openPatternFile(job.patternPath, size_t(job.N + job.M));
-    if (job.K > kMostStartingClusters) {
-        writeProgress(-99);
-        fail("At most " + std::to_string(kMostStartingClusters) +
-             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
-    }
-    checkModuleCounts(job);
+    checkModuleCounts(job, kPwlfit);
 
     OutputFile weightsList = createFile(scratchPath("wtfordisp.txt"), "a+");
     TrainingStart start = startTraining(job, patterns, kPwlfit);
     const GlobalStage& global = start.global;
 
-    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters));
+    PlnModules modules(kPwlfit, job.M, global.Nv, global.w, std::move(start.clusters),
+                       consoleSolverNotes());
     PruningSteps steps;
     steps.beforeDeletion = writeProgress;
     steps.afterDeletion = [&](const PlnModules& pruned) {

@@ -51,7 +51,7 @@ int run() {
     const std::string weightsPath = require(job.path("weights file path"));
     const PlnNetwork network = require(readWeightsFile(weightsPath));
     PatternReader patterns = openPatternFile(patternPath, size_t(network.N + network.M));
-    OutputFile report = createFile(scratchPath("result.txt"), "w+");
+    OutputFile report = createFile(reportFilePath(), "w+");
 
     const Score result = score(network, patterns);
     if (result.patterns == 0) {

@@ -1,7 +1,6 @@
 #include "pln/solver.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/random.h"
 
@@ -24,8 +23,9 @@ void rowCombination(std::span<const double> M, std::span<const double> x, std::s
 
 }  // namespace
 
-LinearSolver::LinearSolver(int n)
+LinearSolver::LinearSolver(int n, SolverObserver observer)
     : n_(n),
+      observer_(std::move(observer)),
       weights_(size_t(n) + 1),
       saved_(size_t(n) + 1),
       gradient_(size_t(n) + 1),
@@ -57,7 +57,7 @@ void LinearSolver::runPass(std::span<const double> R, std::span<const double> c)
             squared += gradient_[j] * gradient_[j];
         }
 
-        if (previous == 0.0) std::printf("b1denominator = 0.0 . ...\n");
+        if (previous == 0.0 && observer_.zeroPreviousGradient) observer_.zeroPreviousGradient();
         const double beta = squared / (previous + kEpsilon);
         previous = squared;
         for (size_t j = 0; j < size; ++j) direction_[j] = beta * direction_[j] - gradient_[j];
@@ -68,7 +68,7 @@ void LinearSolver::runPass(std::span<const double> R, std::span<const double> c)
         double denominator = 0.0;
         for (size_t j = 0; j < size; ++j) denominator += direction_[j] * curvature_[j];
 
-        if (denominator == 0.0) std::printf("b2denominator = 0.0 . ...\n");
+        if (denominator == 0.0 && observer_.zeroCurvature) observer_.zeroCurvature();
         const double alpha = -numerator / (denominator + kEpsilon);
         for (size_t j = 0; j < size; ++j) weights_[j] += alpha * direction_[j];
     }

@@ -52,7 +52,8 @@ Clusters startingCenters(int N, int K) {
 }
 
 Expected<Clusters> somClustering(ResidualFile& residual, size_t Nv, int N, int K,
-                                 const std::vector<double>& w, bool printEpochs) {
+                                 const std::vector<double>& w,
+                                 const ClusteringObserver& observer) {
     Clusters clusters = startingCenters(N, K);
     const double T = 20.0 * double(Nv);
     const double widthTime = T / 10.0;
@@ -79,7 +80,7 @@ Expected<Clusters> somClustering(ResidualFile& residual, size_t Nv, int N, int K
             }
         });
         if (!read) return Error{read.error()};
-        if (printEpochs) std::printf("\ntotalnerror of the SOM:%f", error);
+        if (observer.afterEpoch) observer.afterEpoch(error);
     }
     return clusters;
 }
@@ -94,15 +95,14 @@ Status countMembersByAssignment(ResidualFile& residual, size_t Nv, Clusters& clu
     });
 }
 
-void removeEmptyClusters(Clusters& clusters, std::FILE* log) {
+void removeEmptyClusters(Clusters& clusters, const ClusteringObserver& observer) {
     int c = 0;
     while (c < clusters.count) {
         if (clusters.members[size_t(c)] != 0) {
             ++c;
             continue;
         }
-        std::printf("Cluster %d has No Members and deleted.\n", c);
-        if (log) std::fprintf(log, "Cluster %d has No members and deleted.\n", c);
+        if (observer.emptyClusterRemoved) observer.emptyClusterRemoved(c);
         const int last = clusters.count - 1;
         std::copy_n(clusters.center(last), clusters.N, clusters.center(c));
         clusters.members[size_t(c)] = clusters.members[size_t(last)];
@@ -112,14 +112,16 @@ void removeEmptyClusters(Clusters& clusters, std::FILE* log) {
 
 Expected<Clusters> clusterForModules(ResidualFile& residual, size_t Nv, int N, int K,
                                      const std::vector<double>& w, const ToolVariant& variant,
-                                     std::FILE* log) {
-    auto clusters = somClustering(residual, Nv, N, K, w, variant.printSomEpochs);
+                                     const ClusteringObserver& observer) {
+    ClusteringObserver som = observer;
+    if (!variant.printSomEpochs) som.afterEpoch = nullptr;
+    auto clusters = somClustering(residual, Nv, N, K, w, som);
     if (!clusters) return clusters;
     if (variant.countMembersByAssignment) {
         if (auto counted = countMembersByAssignment(residual, Nv, *clusters, w); !counted)
             return Error{counted.error()};
     }
-    removeEmptyClusters(*clusters, log);
+    removeEmptyClusters(*clusters, observer);
     return clusters;
 }
 

@@ -8,7 +8,7 @@
 // counts are those of the last epoch.
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "common/expected.h"
@@ -27,13 +27,20 @@ struct Clusters {
     const double* center(int k) const { return centers.data() + size_t(k) * size_t(N); }
 };
 
+// What the clustering tells as it goes; the tools print it on their console.
+struct ClusteringObserver {
+    std::function<void(double error)> afterEpoch;     // the epoch's mean winner distance
+    std::function<void(int slot)> emptyClusterRemoved;
+};
+
 // K Gaussian starting centers drawn input by input (the generator seeded afresh).
 Clusters startingCenters(int N, int K);
 
-// One SOM epoch schedule and update per pattern; see the header comment. With
-// `printEpochs` every epoch prints its mean winner distance on the console.
+// One SOM epoch schedule and update per pattern; see the header comment. Every
+// epoch ends with observer.afterEpoch.
 Expected<Clusters> somClustering(ResidualFile& residual, size_t Nv, int N, int K,
-                                 const std::vector<double>& w, bool printEpochs);
+                                 const std::vector<double>& w,
+                                 const ClusteringObserver& observer = {});
 
 // Recounts the members by assigning every pattern to its nearest center (the
 // network's own rule), for the tools that take the counts from the final centers.
@@ -41,15 +48,15 @@ Status countMembersByAssignment(ResidualFile& residual, size_t Nv, Clusters& clu
                                 const std::vector<double>& w);
 
 // Removes every cluster without members: the last cluster moves into the hole and
-// the slot is examined again. Each removal is announced on the console and, when
-// `log` is given, in it.
-void removeEmptyClusters(Clusters& clusters, std::FILE* log);
+// the slot is examined again. Each removal is told to observer.emptyClusterRemoved.
+void removeEmptyClusters(Clusters& clusters, const ClusteringObserver& observer = {});
 
 // The clustering stage of a training tool: SOM clustering, the member counts
 // the tool goes by (the SOM's last epoch, or a pass assigning every pattern to
-// its nearest center), and the removal of the clusters left empty.
+// its nearest center), and the removal of the clusters left empty. The SOM's
+// epochs reach the observer only in the tools whose variant reports them.
 Expected<Clusters> clusterForModules(ResidualFile& residual, size_t Nv, int N, int K,
                                      const std::vector<double>& w, const ToolVariant& variant,
-                                     std::FILE* log);
+                                     const ClusteringObserver& observer);
 
 }  // namespace tarnova::pln

@@ -7,6 +7,19 @@
 
 namespace tarnova::pln {
 
+SolverObserver consoleSolverNotes() {
+    return {[] { std::printf("b1denominator = 0.0 . ...\n"); },
+            [] { std::printf("b2denominator = 0.0 . ...\n"); }};
+}
+
+ClusteringObserver consoleClusteringNotes(std::FILE* log) {
+    return {[](double error) { std::printf("\ntotalnerror of the SOM:%f", error); },
+            [log](int slot) {
+                std::printf("Cluster %d has No Members and deleted.\n", slot);
+                if (log) std::fprintf(log, "Cluster %d has No members and deleted.\n", slot);
+            }};
+}
+
 void writeProgress(int value) { requireFlagWritten(writeFlagRetrying(value)); }
 
 TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
@@ -25,7 +38,12 @@ TrainingJob readTrainingJob(JobFile& job, bool withKmin) {
     return training;
 }
 
-void checkModuleCounts(const TrainingJob& job) {
+void checkModuleCounts(const TrainingJob& job, const ToolVariant& variant) {
+    if (variant.mostStartingClusters > 0 && job.K > variant.mostStartingClusters) {
+        writeProgress(-99);
+        fail("At most " + std::to_string(variant.mostStartingClusters) +
+             " clusters to start with; the job asks for " + std::to_string(job.K) + ".");
+    }
     if (job.K < 1) {
         fail("The job asks for " + std::to_string(job.K) +
              " clusters to start with; at least 1 is needed.");
@@ -59,14 +77,15 @@ TrainingStart startTraining(const TrainingJob& job, PatternReader& patterns,
     FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
     writeProgress(-4);
 
-    GlobalStage global = require(runGlobalMapping(patterns, job.N, job.M, residual, variant));
+    GlobalStage global = require(
+        runGlobalMapping(patterns, job.N, job.M, residual, variant, consoleSolverNotes()));
     writeProgress(-3);
 
     OutputFile summary = createFile("PlnResult.txt");
     summary.print("Total Error after Global Mapping is: %f\n\n", global.error);
     OutputFile log = createFile("Plnsimple.txt");
-    Clusters clusters =
-        require(clusterForModules(residual, global.Nv, job.N, job.K, global.w, variant, log.get()));
+    Clusters clusters = require(clusterForModules(residual, global.Nv, job.N, job.K, global.w,
+                                                  variant, consoleClusteringNotes(log.get())));
     writeProgress(-2);
     return TrainingStart{std::move(residual), std::move(fitFile), std::move(global),
                          std::move(summary),  std::move(log),     std::move(clusters)};

@@ -3,6 +3,7 @@
 // the tools print.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "common/jobfile.h"
@@ -11,10 +12,17 @@
 #include "pln/fitfile.h"
 #include "pln/globalmap.h"
 #include "pln/residualfile.h"
+#include "pln/solver.h"
 #include "pln/som.h"
 #include "pln/variant.h"
 
 namespace tarnova::pln {
+
+// The console lines the tools print for what the core tells while it works:
+// the solver's zero denominators, the SOM's epochs, and each empty cluster
+// removed (also written to `log` when given).
+SolverObserver consoleSolverNotes();
+ClusteringObserver consoleClusteringNotes(std::FILE* log);
 
 // Writes a flag value, retrying while the file cannot be opened; a flag file
 // that stays unwritable for long stops the tool with a message.
@@ -34,8 +42,9 @@ struct TrainingJob {
 // Reads the job's fields in order; refuses N or M below 1 (nothing to read).
 TrainingJob readTrainingJob(JobFile& job, bool withKmin);
 
-// Refuses K below 1 and a Kmin outside 1 .. K.
-void checkModuleCounts(const TrainingJob& job);
+// Refuses more clusters to start with than the tool allows (-99 in the flag
+// file), K below 1 and a Kmin outside 1 .. K.
+void checkModuleCounts(const TrainingJob& job, const ToolVariant& variant);
 
 // What a training tool has once its first stages ran: the residual file, the
 // fit file, the global stage, and the two logs of its current directory

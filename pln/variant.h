@@ -29,6 +29,7 @@ struct ToolVariant {
     PairRule pairRule;
     bool zeroSumsBeforeDeletion;
     bool writeFitLine;  // "K' MSE" to Plnsimple.txt after every fit
+    int mostStartingClusters;  // more is refused with -99 in the flag file; 0: no limit
 };
 
 // pwlfit: trains and prunes, writing a weights file per size.
@@ -39,7 +40,8 @@ inline constexpr ToolVariant kPwlfit{.residualFormat = ResidualFormat::Raw,
                                      .divideModuleSums = true,
                                      .pairRule = PairRule::OwnAndSecond,
                                      .zeroSumsBeforeDeletion = true,
-                                     .writeFitLine = true};
+                                     .writeFitLine = true,
+                                     .mostStartingClusters = 10};
 // netwidth: prunes from 12 modules, refitting after every other deletion.
 inline constexpr ToolVariant kNetwidth{.residualFormat = ResidualFormat::Raw,
                                        .unitDistanceWeights = false,
@@ -48,7 +50,8 @@ inline constexpr ToolVariant kNetwidth{.residualFormat = ResidualFormat::Raw,
                                        .divideModuleSums = true,
                                        .pairRule = PairRule::MovedToSecond,
                                        .zeroSumsBeforeDeletion = false,
-                                       .writeFitLine = false};
+                                       .writeFitLine = false,
+                                       .mostStartingClusters = 12};
 // inputrank: one fit with raw sums, reported through the fit file.
 inline constexpr ToolVariant kInputrank{.residualFormat = ResidualFormat::Text,
                                         .unitDistanceWeights = true,
@@ -57,6 +60,7 @@ inline constexpr ToolVariant kInputrank{.residualFormat = ResidualFormat::Text,
                                         .divideModuleSums = false,
                                         .pairRule = PairRule::FitFile,
                                         .zeroSumsBeforeDeletion = false,
-                                        .writeFitLine = false};
+                                        .writeFitLine = false,
+                                        .mostStartingClusters = 0};
 
 }  // namespace tarnova::pln

@@ -5,7 +5,7 @@
 #include "utilities/columnlist.h"
 #include "utilities/columnselect.h"
 #include "utilities/joblines.h"
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

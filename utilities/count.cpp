@@ -6,7 +6,7 @@
 #include "common/tool.h"
 #include "utilities/counting.h"
 #include "utilities/joblines.h"
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

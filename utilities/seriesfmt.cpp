@@ -5,7 +5,7 @@
 #include "common/tool.h"
 #include "utilities/joblines.h"
 #include "utilities/seriesformat.h"
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

@@ -1,4 +1,4 @@
-#include "klt/energy.h"
+#include "klt/energykept.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/random.h"
+#include "pln/toolsupport.h"
 #include "tests/pln/pln_fixtures.h"
 
 namespace tarnova::pln {
@@ -21,7 +22,7 @@ std::vector<double> startingWeights(int n) {
 TEST(PlnSolver, ZeroSystemReturnsTheStartingWeightsAndCountsItsZeroDenominators) {
     const int n = 3;
     std::vector<double> R(16, 0.0), c(4, 0.0);
-    LinearSolver solver(n);
+    LinearSolver solver(n, consoleSolverNotes());
     ::testing::internal::CaptureStdout();
     auto v = solver.solve(R, c);
     std::string console = ::testing::internal::GetCapturedStdout();

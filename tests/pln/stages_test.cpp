@@ -6,6 +6,7 @@
 #include "common/random.h"
 #include "pln/globalmap.h"
 #include "pln/som.h"
+#include "pln/toolsupport.h"
 #include "tests/pln/pln_fixtures.h"
 #include "tests/support/scratch.h"
 
@@ -179,7 +180,7 @@ TEST_F(PlnClusteringTest, SomMovesOnlyTheWinnerAndItsIndexNeighbours) {
     const double target = 0.25;
     for (int p = 0; p < 10; ++p) residual->append(start.center(0), &target);
     ::testing::internal::CaptureStdout();
-    auto clusters = somClustering(*residual, 10, N, K, {1.0, 1.0}, true);
+    auto clusters = somClustering(*residual, 10, N, K, {1.0, 1.0}, consoleClusteringNotes(nullptr));
     std::string console = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(clusters.ok()) << clusters.error();
 
@@ -200,7 +201,7 @@ TEST(PlnEmptyClusterRemoval, RefillsHolesFromTheEndAndExaminesTheSlotAgain) {
     clusters.members = {0, 5, 0};
     std::FILE* log = std::tmpfile();
     ::testing::internal::CaptureStdout();
-    removeEmptyClusters(clusters, log);
+    removeEmptyClusters(clusters, consoleClusteringNotes(log));
     std::string console = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(clusters.count, 1);

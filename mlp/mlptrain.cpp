@@ -62,23 +62,23 @@ void checkSizes(const TrainingJob& job) {
     }
 }
 
-// Prints "Error: Cannot open <name>" as the tool's own message.
-int cannotOpen(const std::string& name, int status) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Error: Cannot open %s\n", name.c_str());
-    return status;
+// Stops with "Error: Cannot open <name>", the tool's own text, and `status`.
+[[noreturn]] void cannotOpen(const std::string& name, int status) {
+    failWithText(FailureText::AsWrittenOnErrors, "Error: Cannot open " + name + "\n", status);
+}
+
+[[noreturn]] void noMemoryForNetwork() {
+    failWithText(FailureText::AsWrittenOnOutput,
+                 "Error: No memory for user-created object 'HWOMLP'!!\n", 333);
 }
 
 int train() {
     TrainingJob job = readJob();
-    if (job.Nh > kMostHiddenUnits) {
-        requireFlagWritten(writeFlagText("-99"));
-        return 1;
-    }
+    if (job.Nh > kMostHiddenUnits) return refuse("-99");
     checkSizes(job);
 
-    OutputFile report = require(OutputFile::create(scratchPath("result.txt")));
-    OutputFile plot = require(OutputFile::create(scratchPath("resultfordisplay.txt")));
+    OutputFile report = require(OutputFile::create(reportFilePath()));
+    OutputFile plot = require(OutputFile::create(plotSeriesFilePath()));
 
     // A pattern of K numbers takes at least 2K - 1 characters; a file too short for
     // one is refused before buffers for such patterns are allocated.
@@ -89,23 +89,21 @@ int train() {
         fail(noCompletePattern(job.patternPath, job.N, job.M).message);
 
     auto patterns = PatternReader::open(job.patternPath, K, Conversion::Double);
-    if (!patterns) return cannotOpen(job.patternPath, 2);
+    if (!patterns) cannotOpen(job.patternPath, 2);
     auto staging = StagingFile::create(kStagingFileName, K);
-    if (!staging) return cannotOpen(kStagingFileName, 2);
+    if (!staging) cannotOpen(kStagingFileName, 2);
     fs::path weightsPath = scratchPath("result.wts");
     auto weightsFile = OutputFile::create(weightsPath, "w+");
-    if (!weightsFile) return cannotOpen(weightsPath.string(), 4);
+    if (!weightsFile) cannotOpen(weightsPath.string(), 4);
 
     std::optional<HWOMLP> network;
     try {
         network.emplace(job.N, job.Nh, job.M, std::move(*patterns), std::move(*staging),
                         std::move(*weightsFile));
     } catch (const std::bad_alloc&) {
-        std::printf("Error: No memory for user-created object 'HWOMLP'!!\n");
-        return 333;
+        noMemoryForNetwork();
     } catch (const std::length_error&) {
-        std::printf("Error: No memory for user-created object 'HWOMLP'!!\n");
-        return 333;
+        noMemoryForNetwork();
     }
     require(network->countPatterns());
 

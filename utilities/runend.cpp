@@ -1,4 +1,4 @@
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 #include "common/flagfile.h"
 #include "common/platform.h"
@@ -8,7 +8,7 @@ namespace tarnova::utilities {
 
 NamedFile jobFileNamed() { return {"job file", jobFilePath()}; }
 NamedFile flagFileNamed() { return {"flag file", flagFilePath()}; }
-NamedFile reportFileNamed() { return {"report file", scratchPath("result.txt")}; }
+NamedFile reportFileNamed() { return {"report file", reportFilePath()}; }
 
 void finishRun() {
     requireFlagWritten(writeFlag(-1));

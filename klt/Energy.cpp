@@ -11,7 +11,7 @@
 #include "common/jobfile.h"
 #include "common/platform.h"
 #include "common/tool.h"
-#include "klt/energy.h"
+#include "klt/energykept.h"
 
 using namespace tarnova;
 using namespace tarnova::klt;
@@ -19,7 +19,7 @@ using namespace tarnova::klt;
 namespace {
 
 Status writeReport(const EnergyReport& report) {
-    auto out = OutputFile::create(scratchPath("result.txt"));
+    auto out = OutputFile::create(reportFilePath());
     if (!out) return Error{out.error()};
     out->print("%f\n%d\n%d\n%f\n", report.total, report.dimensionFor99, report.kept,
                report.percentKept);
@@ -46,7 +46,7 @@ int main() {
     return runTool("Energy", [] {
         if (auto done = computeEnergy(); !done) {
             std::error_code ignored;
-            std::filesystem::remove(scratchPath("result.txt"), ignored);
+            std::filesystem::remove(reportFilePath(), ignored);
             writeFlag(-3);
             fail(done.error());
         }

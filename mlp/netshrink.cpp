@@ -24,25 +24,31 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::mlp;
 
-// "<message>: <system's error text>" on the error output.
-int systemFailure(const char* message, int error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", message, std::strerror(error));
-    return 1;
+// netshrink's own failure texts, "<text>: <system's error text>" on the error
+// output.
+[[noreturn]] void failWithSystemError(const char* text, int error) {
+    failWithText(FailureText::AsWrittenOnErrors,
+                 std::string(text) + ": " + std::strerror(error) + "\n");
 }
 
-// The system's error text for a file that cannot be opened in `mode`, or 0.
-int openError(const fs::path& file, const char* mode) {
+// Stops with netshrink's text for `file` when it cannot be opened in `mode`.
+void requireOpenable(const fs::path& file, const char* mode, const char* text) {
     std::FILE* handle = std::fopen(file.c_str(), mode);
-    if (!handle) return errno;
+    if (!handle) failWithSystemError(text, errno);
     std::fclose(handle);
-    return 0;
+}
+
+// An output file, or netshrink's text for it.
+OutputFile createOrFail(const fs::path& file, const char* text) {
+    auto created = OutputFile::create(file);
+    if (!created) failWithSystemError(text, errno);
+    return std::move(created).value();
 }
 
 const char* kStructureFileError = "Error reading Structure File!!";
 const char* kPatternFileError = "Error reading Data Training input file";
 
-void printOutputErrors(const std::vector<double>& errors) {
+void printNetworkErrors(const std::vector<double>& errors) {
     for (size_t j = 0; j < errors.size(); ++j) std::printf("Error[%zu] is : %f\n", j, errors[j]);
 }
 
@@ -60,9 +66,7 @@ void requireFinite(const Values& values, const std::string& what) {
 }
 
 int shrink() {
-    if (int error = openError(jobFilePath(), "r")) {
-        return systemFailure("Error reading Information File!!", error);
-    }
+    requireOpenable(jobFilePath(), "r", "Error reading Information File!!");
     JobFile job = require(JobFile::open(jobFilePath()));
     const std::string patternPath = require(job.text("training pattern file"));
     const std::string weightsPath = require(job.text("MLP weights file"));
@@ -73,65 +77,57 @@ int shrink() {
     }
 
     auto text = loadWeightsText(weightsPath);
-    if (!text) return systemFailure(kStructureFileError, errno ? errno : ENOENT);
+    if (!text) failWithSystemError(kStructureFileError, errno ? errno : ENOENT);
     MlpHeader header = require(parseMlpHeader(*text, weightsPath));
     std::printf("\t (N = %d, Nh = %d, Nout = %d)\n", header.N, header.Nh, header.M);
     const std::string trainingName = fileNameOf(patternPath);
     std::printf("%s", trainingName.c_str());
-    if (trainingName != header.trainingName) {
-        std::fflush(stdout);
-        requireFlagWritten(writeFlagText("-10"));
-        return 1;
-    }
+    if (trainingName != header.trainingName) return refuse("-10");
 
-    auto empty = OutputFile::create(scratchPath("MSE_PR_Error.out"));
-    if (!empty) return systemFailure("Error opening 'MSE_PR_Error.out' file. ", errno);
-    require(empty->close());
+    require(createOrFail(scratchPath("MSE_PR_Error.out"), "Error opening 'MSE_PR_Error.out' file. ")
+                .close());
     std::printf("\nReading... %s", weightsPath.c_str());
     std::fflush(stdout);
 
     MlpWeights weights = require(parseMlpWeights(*text, weightsPath, WeightConversion::Single));
     SingleNetwork network = SingleNetwork::from(weights);
 
-    if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
+    requireOpenable(patternPath, "r", kPatternFileError);
     Correlations correlations = require(correlate(patternPath, network));
     requireFinite(correlations.errors, "The network's error on " + patternPath);
     requireFinite(correlations.R, "A correlation of the basis functions on " + patternPath);
     requireFinite(correlations.T2, "A mean square of the desired outputs of " + patternPath);
-    printOutputErrors(correlations.errors);
+    printNetworkErrors(correlations.errors);
 
-    auto energyFile = OutputFile::create("Energy_New.out");
-    if (!energyFile) return systemFailure("Error opening fileENER (in main) file. ", errno);
+    OutputFile energyFile = createOrFail("Energy_New.out", "Error opening fileENER (in main) file. ");
     BasisOrdering ordering =
         require(orderBasisFunctions(correlations, header.N, header.Nh, header.M));
     for (int h = 0; h < header.Nh; ++h) {
-        energyFile->print("%2d  %f\n", ordering.order[header.N + 1 + h], ordering.energies[h]);
+        energyFile.print("%2d  %f\n", ordering.order[header.N + 1 + h], ordering.energies[h]);
     }
-    require(energyFile->close());
+    require(energyFile.close());
 
     std::vector<double> predicted = predictedErrors(ordering, correlations);
     requireFinite(predicted, "A predicted error");
     printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 8,
                              predicted, ordering);
-    auto report = OutputFile::create(scratchPath("result.txt"));
-    if (!report) return systemFailure("Error writing Output file 'result.txt'.", errno);
-    printPredictedErrorTable(report->get(),
+    OutputFile report =
+        createOrFail(reportFilePath(), "Error writing Output file 'result.txt'.");
+    printPredictedErrorTable(report.get(),
                              "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
                              10, predicted, ordering);
-    report->print(
+    report.print(
         "------------------------------------------------------------------------------------");
-    require(report->close());
-    auto plot = OutputFile::create(scratchPath("resultfordisplay.txt"));
-    if (!plot) return systemFailure("Error writing Output file 'resultfordisplay.txt'.", errno);
-    for (double E : predicted) plot->print("%f\n", E);
-    require(plot->close());
+    require(report.close());
+    OutputFile plot = createOrFail(plotSeriesFilePath(),
+                                   "Error writing Output file 'resultfordisplay.txt'.");
+    for (double E : predicted) plot.print("%f\n", E);
+    require(plot.close());
 
     if (keep == -1) keep = header.Nh;
     if (keep > header.Nh) {
-        std::printf("\n\n\n\n\t!!! THE NUMBER OF HIDDEN UNITS");
-        std::printf(" TO USE IS BIGGER THAN 'Nh' !!!");
-        std::printf("\n\n");
-        return 1;
+        failWithText(FailureText::AsWrittenOnOutput,
+                     "\n\n\n\n\t!!! THE NUMBER OF HIDDEN UNITS TO USE IS BIGGER THAN 'Nh' !!!\n\n");
     }
 
     std::printf("\n Original NN (%d hidden units) --->", header.Nh);
@@ -140,16 +136,15 @@ int shrink() {
     SingleNetwork pruned = prunedNetwork(ordering, network, keep);
     requireFinite(pruned.V, "An output weight of the pruned network");
     std::printf("\n New NN (%d hidden units) -------->", keep);
-    if (int error = openError(patternPath, "r")) return systemFailure(kPatternFileError, error);
+    requireOpenable(patternPath, "r", kPatternFileError);
     std::vector<double> prunedErrors = require(measureErrors(patternPath, pruned));
     requireFinite(prunedErrors, "The pruned network's error on " + patternPath);
     std::printf("\t%f", totalError(prunedErrors));
     std::fflush(stdout);
 
-    auto prunedFile = OutputFile::create(scratchPath("resultprune.wts"));
-    if (!prunedFile) return systemFailure(kStructureFileError, errno);
-    printMlpWeights(*prunedFile, asWeightsFile(pruned, trainingName));
-    require(prunedFile->close());
+    OutputFile prunedFile = createOrFail(scratchPath("resultprune.wts"), kStructureFileError);
+    printMlpWeights(prunedFile, asWeightsFile(pruned, trainingName));
+    require(prunedFile.close());
 
     std::printf("\n");
     std::fflush(stdout);

@@ -4,7 +4,8 @@
 // Job file: pattern file path, weights file path, desired-output switch (1: the
 // patterns hold M desired outputs; any other value: inputs only). Writes
 // result.txt in the scratch directory row by row; the flag file holds 0 at start
-// and -1 when the report is complete. Exit status 0, or 1 on any failure.
+// and -1 when the report is complete. Exit status 0, or 1 on any failure; a
+// failure's text goes to the standard output exactly as written.
 #include <cstdio>
 #include <vector>
 
@@ -17,12 +18,6 @@ namespace {
 
 using namespace tarnova;
 using namespace tarnova::mlp;
-
-int stop(const std::string& message) {
-    std::fputs(message.c_str(), stdout);
-    std::fflush(stdout);
-    return 1;
-}
 
 void printHead(OutputFile& report, const std::string& patternPath, const std::string& weightsPath,
                const MlpHeader& header, bool withTargets) {
@@ -41,39 +36,28 @@ void printHead(OutputFile& report, const std::string& patternPath, const std::st
 }
 
 int apply() {
-    if (!writeFlag(0)) return stop(kCannotWriteFlag);
-    auto job = openEvaluationJob();
-    if (!job) return stop(job.error());
-    auto patternPath = evaluationPath(*job, "pattern file to process");
-    if (!patternPath) return stop(patternPath.error());
-    auto weightsPath = evaluationPath(*job, "MLP weights file");
-    if (!weightsPath) return stop(weightsPath.error());
-    auto targetSwitch = job->integer("desired-output switch");
-    if (!targetSwitch) return stop(targetSwitch.error() + "\n");
+    auto [job, patternPath, weightsPath] = require(startEvaluation("pattern file to process"));
+    auto targetSwitch = job.integer("desired-output switch");
+    if (!targetSwitch) fail(targetSwitch.error() + "\n");
     const bool withTargets = *targetSwitch == 1;
 
-    auto weights = readEvaluationWeights(*weightsPath);
-    if (!weights) return stop(weights.error());
-    const MlpHeader& header = weights->header;
+    const MlpWeights weights = require(readEvaluationWeights(weightsPath));
+    const MlpHeader& header = weights.header;
     const int K = header.N + (withTargets ? header.M : 0);
-    auto patterns = openTestingData(*patternPath, size_t(K));
-    if (!patterns) return stop(patterns.error());
-    auto report = OutputFile::create(scratchPath("result.txt"));
-    if (!report) return stop("Can't open result.txt to write!\n");
-    printHead(*report, *patternPath, *weightsPath, header, withTargets);
-    auto P = countTestingPatterns(*patterns, header);
-    if (!P) return stop(P.error());
+    PatternReader patterns = require(openTestingData(patternPath, size_t(K)));
+    auto report = OutputFile::create(reportFilePath());
+    if (!report) fail(kCannotWriteReport);
+    printHead(*report, patternPath, weightsPath, header, withTargets);
+    const size_t P = require(countTestingPatterns(patterns, header));
 
-    MlpEvaluator network(*weights);
+    MlpEvaluator network(weights);
     ErrorSums sums(header.M);
     std::vector<double> pattern(K), y(header.M);
     const std::span<const double> x(pattern.data(), header.N);
-    for (size_t p = 1; p <= *P; ++p) {
-        if (!patterns->next(std::span<double>(pattern))) return stop(patterns->error() + "\n");
+    for (size_t p = 1; p <= P; ++p) {
+        if (!patterns.next(std::span<double>(pattern))) fail(patterns.error() + "\n");
         network.evaluate(x, y);
-        if (auto finite = checkOutputs(y, p, *patternPath); !finite) {
-            return stop(finite.error());
-        }
+        require(checkOutputs(y, p, patternPath));
         report->print("\t%zu", p);
         for (int i = 0; i < header.N; ++i) report->print("\t%f", pattern[i]);
         for (int j = 0; j < header.M; ++j) report->print("\t%f", y[j]);
@@ -86,22 +70,18 @@ int apply() {
     }
 
     if (withTargets) {
-        std::vector<double> E = sums.means(*P);
-        double total = totalError(E);
-        if (auto finite = checkErrors(total, *patternPath); !finite) return stop(finite.error());
-        for (int j = 0; j < header.M; ++j) std::printf("Error at Node %d :\t%f\n", j, E[j]);
-        std::printf("The Total Error is %f:\t", total);
-        std::fflush(stdout);
-        for (int j = 0; j < header.M; ++j)
-            report->print("\n\tThe Error at Node[%d] is: \t%f", j, E[j]);
-        report->print("\n\n\tThe total Error is: \t%f", total);
+        const OutputErrors errors = require(outputErrors(sums, P, patternPath));
+        printOutputErrors(errors);
+        printOutputErrors(*report, errors);
     }
-    if (auto closed = report->close(); !closed) return stop(closed.error() + "\n");
+    if (auto closed = report->close(); !closed) fail(closed.error() + "\n");
 
-    if (!writeFlag(-1)) return stop(kCannotWriteFlag);
+    if (!writeFlag(-1)) fail(kCannotWriteFlag);
     return 0;
 }
 
 }  // namespace
 
-int main() { return runTool("netapply", apply); }
+int main() {
+    return runTool("netapply", apply, {.failures = FailureText::AsWrittenOnOutput});
+}
