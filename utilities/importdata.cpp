@@ -7,7 +7,7 @@
 #include "utilities/columnlist.h"
 #include "utilities/delimited.h"
 #include "utilities/joblines.h"
-#include "utilities/toolrun.h"
+#include "utilities/runend.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

@@ -1,7 +1,7 @@
 // The Karhunen-Loeve transform: the basis, both transforms, the energy kept,
 // the matrix file.
 #include "klt/eigen.h"
-#include "klt/energy.h"
+#include "klt/energykept.h"
 #include "klt/kltfile.h"
 #include "klt/transform.h"
 #include "python/bindings/support.h"

@@ -82,7 +82,7 @@ Expected<Start> start(PatternSource& patterns, int N, int M, int K, const ToolVa
                       ResidualFile residual) {
     auto global = runGlobalMapping(patterns, N, M, residual, variant);
     if (!global) return Error{global.error()};
-    auto clusters = clusterForModules(residual, global->Nv, N, K, global->w, variant, nullptr);
+    auto clusters = clusterForModules(residual, global->Nv, N, K, global->w, variant, {});
     if (!clusters) return Error{clusters.error()};
     return Start{std::move(residual), std::move(*global), std::move(*clusters)};
 }
