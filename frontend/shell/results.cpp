@@ -3,6 +3,7 @@
 #include <QFile>
 #include <system_error>
 
+#include "common/filecopy.h"
 #include "common/platform.h"
 #include "frontend/shell/shellpaths.h"
 
@@ -54,12 +55,8 @@ QStringList copyResults(const std::vector<ResultCopy>& copies) {
                             .arg(copy.scratchName, toText(scratch));
             continue;
         }
-        std::error_code ec;
-        fs::copy_file(*source, target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            failures << QString("Cannot copy %1 to %2: %3.")
-                            .arg(toText(*source), toText(target),
-                                 QString::fromStdString(ec.message()));
+        if (auto copied = replaceWithCopy(*source, target); !copied)
+            failures << QString::fromStdString(copied.error());
     }
     return failures;
 }

@@ -2,7 +2,8 @@
 //
 // The working directory is the first line of wkdir.txt in the scratch directory,
 // read afresh for every copy, so a change of folder takes effect at once. A copy
-// replaces a file of the same name; scratch names are matched ignoring case (a tool
+// replaces a file of the same name whole or not at all (a failed copy leaves the
+// earlier file as it was); scratch names are matched ignoring case (a tool
 // may write "SomClust.wts" where the front end copies "somclust.wts"). Nothing
 // fails silently: every copy that cannot be made comes back as a message.
 #pragma once
