@@ -38,6 +38,54 @@ namespace fs = std::filesystem;
 using namespace reliability;
 using Files = std::map<std::string, std::string>;
 
+// Lists that a tool appends to and never truncates (the front end removes them
+// when it wants a fresh one): a run leaves its lines at the end.
+const std::set<std::string> kAppendedLists = {"wtfordisp.txt"};
+
+bool sameResult(const std::string& name, const std::string& got, const std::string& clean) {
+    if (kAppendedLists.count(name))
+        return got.size() >= clean.size() && got.compare(got.size() - clean.size(), clean.size(), clean) == 0;
+    return got == clean;
+}
+
+// The names of the files that differ between two sets, with their sizes: empty
+// when both hold the same files with the same bytes. With `extraAllowed`, files
+// missing from `clean` are not counted.
+std::string differences(const Files& got, const Files& clean, bool extraAllowed = false) {
+    std::string text;
+    auto size = [](const Files& files, const std::string& name) {
+        auto found = files.find(name);
+        return found == files.end() ? std::string("missing") : std::to_string(found->second.size()) + " bytes";
+    };
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : got) names.insert(name);
+    for (const auto& [name, bytes] : clean) names.insert(name);
+    for (const auto& name : names) {
+        auto a = got.find(name), b = clean.find(name);
+        if (b == clean.end() && extraAllowed) continue;
+        if (a == got.end() || b == clean.end() || !sameResult(name, a->second, b->second))
+            text += name + " (" + size(got, name) + ", clean run: " + size(clean, name) + ") ";
+    }
+    return text;
+}
+
+// Outputs named in the job (the data utilities write wherever the user says,
+// the working directory included): an earlier file of that name must survive
+// every failed run whole.
+const std::map<std::string, std::vector<std::string>> kNamedOutputs = {
+    {"dropfields", {"out.tra"}},
+    {"combine", {"both.tra"}},
+    {"split", {"t.tra", "v.tes"}},
+    {"seriesfmt", {"windows.tra"}},
+};
+
+std::vector<std::string> namedOutputs(const std::string& program) {
+    auto found = kNamedOutputs.find(program);
+    return found == kNamedOutputs.end() ? std::vector<std::string>{} : found->second;
+}
+
+std::string earlierResult(const std::string& name) { return "the earlier " + name + "\n"; }
+
 struct Fault {
     std::string injected;       // TARNOVA_FAULT for the preloaded injector, or empty
     rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -80,6 +128,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(scratch_)) fs::remove_all(entry.path());
         for (const auto& name : kInputs) fs::copy_file(inputs_ / name, scratch(name));
         writeJob(GetParam(), scratch_);
+        for (const auto& name : namedOutputs(GetParam().program))
+            writeText(scratch(name), earlierResult(name));
         writeText(scratch("flag.txt"), GetParam().flagBefore.empty() ? "12345"
                                                                       : GetParam().flagBefore);
     }
@@ -89,16 +139,23 @@ protected:
         Files files;
         for (const auto& entry : fs::directory_iterator(scratch_)) {
             std::string name = entry.path().filename().string();
-            bool input = std::find(kInputs.begin(), kInputs.end(), name) != kInputs.end();
+            bool input = isInput(name);
             if (!input && name != GetParam().jobFile && name != "flag.txt")
                 files[name] = entry.is_regular_file() ? readText(entry.path()) : "<not a file>";
         }
         return files;
     }
 
+    // An input of the shared set that this tool does not write itself.
+    bool isInput(const std::string& name) const {
+        return name != GetParam().output &&
+               std::find(kInputs.begin(), kInputs.end(), name) != kInputs.end();
+    }
+
     Files inputs() const {
         Files files;
-        for (const auto& name : kInputs) files[name] = readText(scratch(name));
+        for (const auto& name : kInputs)
+            if (isInput(name)) files[name] = readText(scratch(name));
         return files;
     }
 
@@ -172,23 +229,34 @@ protected:
         const Files before = inputs();
         const Outcome faulted = run(fault);
         fs::permissions(scratch_, fs::perms::owner_all);
-        if (faulted.status == 0 || ended(faulted)) {
-            // The fault came too late to matter, or was survived: a clean result.
-            EXPECT_EQ(faulted.status, 0) << faulted.messages;
-            EXPECT_TRUE(ended(faulted)) << "flag " << faulted.flag << "; " << faulted.messages;
-            EXPECT_EQ(results(), clean_) << faulted.messages;
-        } else if (faulted.status > 0) {
-            EXPECT_FALSE(faulted.messages.empty()) << "a failure without a message";
+        if (ended(faulted)) {
+            // The fault came too late to matter (perhaps a kill on the way out after
+            // the end value), or was survived: a clean result, and perhaps a
+            // temporary file that a read-only folder kept.
+            EXPECT_TRUE(faulted.status == 0 || faulted.status == -1) << faulted.messages;
+            EXPECT_EQ(differences(results(), clean_, true), "") << faulted.messages;
+        } else {
+            // An output named in the job is the earlier file or the new one, whole.
+            for (const auto& name : namedOutputs(GetParam().program)) {
+                const std::string now = readText(scratch(name));
+                EXPECT_TRUE(now == earlierResult(name) || now == clean_[name])
+                    << "the earlier " << name << " was damaged (" << now.size() << " bytes); "
+                    << faulted.messages;
+            }
+            EXPECT_NE(faulted.status, 0) << "success without an end value";
+            if (faulted.status > 0) EXPECT_FALSE(faulted.messages.empty()) << "a failure without a message";
         }
-        EXPECT_EQ(inputs(), before) << "an input was changed";
+        EXPECT_EQ(differences(inputs(), before), "") << "an input was changed";
 
+        // The front end writes the job again (some tools write their report over it).
+        writeJob(GetParam(), scratch_);
         writeText(scratch("flag.txt"), GetParam().flagBefore.empty() ? "12345"
                                                                       : GetParam().flagBefore);
         const Outcome next = run();
         EXPECT_EQ(next.status, 0) << next.messages;
         EXPECT_TRUE(ended(next)) << "flag " << next.flag;
-        EXPECT_EQ(results(), clean_) << "the run after the fault gave other files";
-        EXPECT_EQ(inputs(), before);
+        EXPECT_EQ(differences(results(), clean_), "") << "the run after the fault; " << next.messages;
+        EXPECT_EQ(differences(inputs(), before), "");
     }
 
     // A clean run: its files, how many files it opens for writing, how long it takes.
@@ -240,11 +308,23 @@ TEST_P(FaultInjection, AKillAtARandomMomentIsSurvived) {
         expectRecovery({"", RLIM_INFINITY, std::chrono::microseconds(moment(generator))});
 }
 
+// The data utilities that write to files named in their job.
+std::vector<ToolCase> dataUtilityCases() {
+    return {
+        {"dropfields", {"data.tra", "out.tra", "7", "2", "7 1"}, {"-1"}},
+        {"combine", {"data.tra", "7", "2", "3 1", "test.tes", "7", "1", "2", "both.tra"}, {"-1"}},
+        {"split", {"data.tra", "7", "t.tra", "v.tes", "0.7"}, {"-1"}},
+        {"seriesfmt", {"series.txt", "windows.tra", "3", "1"}, {"-1"}},
+    };
+}
+
 std::string toolName(const ::testing::TestParamInfo<ToolCase>& info) {
     return info.param.program;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, FaultInjection, ::testing::ValuesIn(toolCases()), toolName);
+INSTANTIATE_TEST_SUITE_P(DataUtilities, FaultInjection, ::testing::ValuesIn(dataUtilityCases()),
+                         toolName);
 
 }  // namespace
 }  // namespace tarnova
