@@ -1,6 +1,7 @@
 #include "frontend/shell/results.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <system_error>
 
 #include "common/filecopy.h"
@@ -74,6 +75,11 @@ std::vector<ResultCopy> copiesListedIn(const QString& listName) {
         if (!name.isEmpty() && name != "." && name != "..") copies.push_back({name, name});
     }
     return copies;
+}
+
+bool savePngWhole(const QImage& picture, const QString& file) {
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG") && out.commit();
 }
 
 }  // namespace tarnova

@@ -8,6 +8,7 @@
 // fails silently: every copy that cannot be made comes back as a message.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -37,5 +38,9 @@ QStringList copyResults(const std::vector<ResultCopy>& copies);
 // `listName` (the weights list of the piecewise linear network training tool). A
 // missing list gives a copy of the list itself, so that its absence is reported.
 std::vector<ResultCopy> copiesListedIn(const QString& listName);
+
+// Saves `picture` as a PNG file through a file beside it that is renamed into
+// place, so that a save that fails half-way leaves an earlier picture whole.
+bool savePngWhole(const QImage& picture, const QString& file);
 
 }  // namespace tarnova

@@ -97,6 +97,31 @@ TEST_F(ResultCopyTest, AFileSizeLimitReachedHalfWayKeepsTheEarlierFile) {
     expectEarlierFileWhole();
 }
 
+TEST_F(ResultCopyTest, APictureSaveThatFailsHalfWayKeepsTheEarlierPicture) {
+    // Noise, which PNG cannot compress below the limit.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    uint32_t noise = 12345;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, noise = noise * 1664525u + 1013904223u);
+    const QString file = QString::fromStdString((folder_ / "plot.png").string());
+    writeText(folder_ / "plot.png", kEarlier);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 20000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool savedUnderLimit = savePngWhole(picture, file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedHandler);
+    EXPECT_FALSE(savedUnderLimit);
+    EXPECT_EQ(readText(folder_ / "plot.png"), kEarlier);
+
+    ASSERT_TRUE(savePngWhole(picture, file));
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), picture);
+}
+
 TEST_F(ResultCopyTest, ATargetThatIsAFolderIsReportedAndLeftAlone) {
     fs::remove(target());
     fs::create_directories(target() / "inside");
