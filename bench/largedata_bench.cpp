@@ -183,10 +183,11 @@ int main(int argc, char** argv) {
         for (size_t r = 0; r < patterns / kBasePatterns; ++r) out << copy;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }();
-    std::printf("%zu patterns of %zu numbers, %.0f MB, written in %.0f s\n\n", patterns,
+    std::printf("P0 = %zu and P = %zu patterns of %zu numbers (%.0f MB), written in %.0f s\n\n",
+                kBasePatterns, patterns,
                 kInputs + kOutputs, double(fs::file_size(large)) / 1e6, generated);
-    std::printf("%-10s %12s %12s %10s %10s  %s\n", "tool", "peak MB, P0", "peak MB, P", "s, P0",
-                "s, P", "check");
+    std::printf("%-10s %12s %12s %10s %10s %10s  %s\n", "tool", "peak MB, P0", "peak MB, P",
+                "CPU s, P0", "CPU s, P", "wall s, P", "check");
     std::fflush(stdout);
 
     bool allPassed = true;
@@ -201,9 +202,9 @@ int main(int argc, char** argv) {
         const Check check =
             compare(tool, small, big, baseScratch, largeScratch, patterns / kBasePatterns);
         allPassed = allPassed && check.passed;
-        std::printf("%-10s %12.1f %12.1f %10.1f %10.1f  %s: %s\n", tool.program, small.peakMB,
-                    big.peakMB, small.seconds, big.seconds, check.passed ? "ok" : "FAILED",
-                    check.note.c_str());
+        std::printf("%-10s %12.1f %12.1f %10.1f %10.1f %10.1f  %s: %s\n", tool.program,
+                    small.peakMB, big.peakMB, small.cpuSeconds, big.cpuSeconds, big.seconds,
+                    check.passed ? "ok" : "FAILED", check.note.c_str());
         std::fflush(stdout);
         fs::remove_all(largeScratch);  // staging copies of the large file are large too
     }

@@ -1,5 +1,6 @@
 // Running a built program the way the front end does, for the benchmarks that
-// measure whole programs: its peak memory (from wait4) and its duration.
+// measure whole programs: its peak memory and its CPU time (from wait4), and its
+// duration.
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@ struct Run {
     int status = -1;
     double peakMB = 0.0;   // peak resident size of the program
     double seconds = 0.0;  // wall-clock time
+    double cpuSeconds = 0.0;  // user and system time of the program
 };
 
 inline void writeText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
@@ -62,6 +64,8 @@ Run runProgram(const std::string& program, const fs::path& scratch, Partner&& pa
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakMB = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return run;
 }
 

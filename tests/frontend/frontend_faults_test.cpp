@@ -74,18 +74,34 @@ class FaultsTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { qRegisterMetaType<tarnova::RunOutcome>(); }
-    void scratchRemovedWhileAToolRuns();
-    void flagFileReplacedByAFolderWhileAToolRuns();
+    void faultDuringARunIsReportedAndTheNextRunWorks_data();
+    void faultDuringARunIsReportedAndTheNextRunWorks();
     void flagFileThatIsAFolderBeforeTheStart();
 };
 
-void FaultsTest::scratchRemovedWhileAToolRuns() {
+void FaultsTest::faultDuringARunIsReportedAndTheNextRunWorks_data() {
+    QTest::addColumn<bool>("removeScratch");  // else: the flag file becomes a folder
+    QTest::newRow("scratch directory removed") << true;
+    // With a file inside, so that nobody can remove it in passing.
+    QTest::newRow("flag file replaced by a folder") << false;
+}
+
+void FaultsTest::faultDuringARunIsReportedAndTheNextRunWorks() {
+    QFETCH(bool, removeScratch);
     Folders folders;
     folders.chooseWorkingDirectory();
     writeFile(folders.inWork("report.txt"), kEarlier);
     RecordedPrompts answers;
     StubRun d;
-    const RunOutcome outcome = d.runWith([&] { QDir(folders.scratch).removeRecursively(); });
+    const QString flag = folders.inScratch("flag.txt");
+    const RunOutcome outcome = d.runWith([&] {
+        if (removeScratch) {
+            QDir(folders.scratch).removeRecursively();
+        } else {
+            QFile::remove(flag);
+            QVERIFY(QDir().mkpath(flag + "/inside"));
+        }
+    });
     QCOMPARE(outcome, RunOutcome::Stopped);
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY2(answers.messages[0].startsWith("stubtool stopped without finishing"),
@@ -94,37 +110,17 @@ void FaultsTest::scratchRemovedWhileAToolRuns() {
     QCOMPARE(readFile(folders.inWork("report.txt")), kEarlier);
     QVERIFY(ToolRun::active() == nullptr);
 
-    // The folder back: the next run ends well and copies its report.
-    QVERIFY(QDir().mkpath(folders.scratch));
-    folders.chooseWorkingDirectory();
+    // The fault undone: the next run ends well and copies its report.
+    if (removeScratch) {
+        QVERIFY(QDir().mkpath(folders.scratch));
+        folders.chooseWorkingDirectory();
+    } else {
+        QVERIFY(QDir(flag).removeRecursively());
+    }
     answers.messages.clear();
     QCOMPARE(d.runWith([] {}), RunOutcome::Ended);
     QCOMPARE(readFile(folders.inWork("report.txt")), QByteArray("stub report\n"));
     QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join('\n')));
-}
-
-void FaultsTest::flagFileReplacedByAFolderWhileAToolRuns() {
-    Folders folders;
-    folders.chooseWorkingDirectory();
-    writeFile(folders.inWork("report.txt"), kEarlier);
-    RecordedPrompts answers;
-    StubRun d;
-    const QString flag = folders.inScratch("flag.txt");
-    const RunOutcome outcome = d.runWith([&] {
-        QFile::remove(flag);
-        QVERIFY(QDir().mkpath(flag + "/inside"));
-    });
-    QCOMPARE(outcome, RunOutcome::Stopped);
-    QCOMPARE(answers.messages.size(), 1);
-    QVERIFY2(answers.messages[0].startsWith("stubtool stopped without finishing"),
-             qPrintable(answers.messages[0]));
-    QCOMPARE(d.controls.state(), DialogState::Ready);
-    QCOMPARE(readFile(folders.inWork("report.txt")), kEarlier);
-
-    QVERIFY(QDir(flag).removeRecursively());
-    answers.messages.clear();
-    QCOMPARE(d.runWith([] {}), RunOutcome::Ended);
-    QCOMPARE(readFile(folders.inWork("report.txt")), QByteArray("stub report\n"));
 }
 
 void FaultsTest::flagFileThatIsAFolderBeforeTheStart() {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -114,7 +115,10 @@ protected:
         fs::create_directories(inputs_);
         makeInputs(inputs_);
     }
-    static void TearDownTestSuite() { fs::remove_all(inputs_); }
+    static void TearDownTestSuite() {
+        fs::remove_all(inputs_);
+        std::printf("%d faulted runs, each followed by the next run of its job\n", faultedRuns_);
+    }
 
     void TearDown() override {
         fs::permissions(scratch_, fs::perms::owner_all);
@@ -225,6 +229,7 @@ protected:
     // The promise for one faulted run, then the run after it.
     void expectRecovery(const Fault& fault) {
         SCOPED_TRACE(fault.describe());
+        ++faultedRuns_;
         prepare();
         const Files before = inputs();
         const Outcome faulted = run(fault);
@@ -272,12 +277,14 @@ protected:
     }
 
     static fs::path inputs_;
+    static int faultedRuns_;
     Files clean_;
     int opens_ = 0;
     std::chrono::microseconds duration_{0};
 };
 
 fs::path FaultInjection::inputs_;
+int FaultInjection::faultedRuns_ = 0;
 
 TEST_P(FaultInjection, AFolderThatBecomesReadOnlyAtAnyWriteIsSurvived) {
     ASSERT_NO_FATAL_FAILURE(runClean());
