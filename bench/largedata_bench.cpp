@@ -43,7 +43,7 @@ constexpr double kAgreement = 1e-4;
 
 struct Tool {
     const char* program;
-    std::string job;             // after the pattern file's line
+    std::string job;  // after the pattern file's line
     const char* endValue;
     std::set<std::string> agreeing;  // files whose numbers agree between the runs; "*": all
     bool takesTurns = false;
@@ -103,13 +103,13 @@ struct Check {
 Check compare(const Tool& tool, const Run& base, const Run& large, const fs::path& baseScratch,
               const fs::path& largeScratch, size_t repeats) {
     Check check;
-    for (const auto& [run, scratch] : {std::pair{&base, baseScratch}, std::pair{&large, largeScratch}}) {
+    for (const auto& [run, scratch] :
+         {std::pair{&base, baseScratch}, std::pair{&large, largeScratch}}) {
         if (run->status != 0) check.fail("exit " + std::to_string(run->status));
         if (readFirstLine(scratch / "flag.txt").rfind(tool.endValue, 0) != 0)
             check.fail("no end value in " + scratch.filename().string());
     }
-    if (large.peakMB > base.peakMB * (1.0 + kMemorySlack))
-        check.fail("peak memory grows");
+    if (large.peakMB > base.peakMB * (1.0 + kMemorySlack)) check.fail("peak memory grows");
     const auto small = numbersOf(baseScratch), big = numbersOf(largeScratch);
     double worst = 0.0;
     std::string worstFile;
@@ -159,7 +159,8 @@ Run runTool(const Tool& tool, const fs::path& data, const fs::path& scratch) {
     fs::create_directories(scratch);
     fs::permissions(scratch, fs::perms::owner_all);
     writeText(scratch / "temp.txt", data.string() + "\n" + tool.job);
-    return tool.takesTurns ? runTakingTurns(tool.program, scratch) : runProgram(tool.program, scratch);
+    return tool.takesTurns ? runTakingTurns(tool.program, scratch)
+                           : runProgram(tool.program, scratch);
 }
 
 }  // namespace
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
     // One name for both files: netshrink checks the name its network was trained on.
     fs::create_directories(folder.file("base"));
     fs::create_directories(folder.file("large"));
-    const fs::path base = folder.file("base") / "data.tra", large = folder.file("large") / "data.tra";
+    const fs::path base = folder.file("base") / "data.tra",
+                   large = folder.file("large") / "data.tra";
     const double generated = [&] {
         const auto start = std::chrono::steady_clock::now();
         writePatternFile(base, kBasePatterns, kInputs, kOutputs);
@@ -184,8 +186,8 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }();
     std::printf("P0 = %zu and P = %zu patterns of %zu numbers (%.0f MB), written in %.0f s\n\n",
-                kBasePatterns, patterns,
-                kInputs + kOutputs, double(fs::file_size(large)) / 1e6, generated);
+                kBasePatterns, patterns, kInputs + kOutputs, double(fs::file_size(large)) / 1e6,
+                generated);
     std::printf("%-10s %12s %12s %10s %10s %10s  %s\n", "tool", "peak MB, P0", "peak MB, P",
                 "CPU s, P0", "CPU s, P", "wall s, P", "check");
     std::fflush(stdout);
@@ -197,7 +199,8 @@ int main(int argc, char** argv) {
         const fs::path largeScratch = folder.file(std::string(tool.program) + "-large");
         const Run small = runTool(tool, base, baseScratch);
         if (std::string(tool.program) == "mlptrain")
-            fs::copy_file(baseScratch / "result.wts", weights, fs::copy_options::overwrite_existing);
+            fs::copy_file(baseScratch / "result.wts", weights,
+                          fs::copy_options::overwrite_existing);
         const Run big = runTool(tool, large, largeScratch);
         const Check check =
             compare(tool, small, big, baseScratch, largeScratch, patterns / kBasePatterns);

@@ -19,12 +19,14 @@ namespace tarnova::bench {
 
 struct Run {
     int status = -1;
-    double peakMB = 0.0;   // peak resident size of the program
-    double seconds = 0.0;  // wall-clock time
+    double peakMB = 0.0;      // peak resident size of the program
+    double seconds = 0.0;     // wall-clock time
     double cpuSeconds = 0.0;  // user and system time of the program
 };
 
-inline void writeText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+inline void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 // The first line of a text file (a flag value).
 inline std::string readFirstLine(const fs::path& file) {

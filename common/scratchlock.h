@@ -17,7 +17,7 @@
 namespace tarnova {
 
 class ScratchLock {
-public:
+  public:
     // Takes the lock of `folder` without waiting. Fails with "Another Tarnova is
     // running a tool in <folder>; wait for it or set TARNOVA_SCRATCH" while another
     // process holds it, or with a message naming the lock file when that cannot be
@@ -34,7 +34,7 @@ public:
     // The name of the lock file inside a scratch directory.
     static constexpr const char* kFileName = "tarnova.lock";
 
-private:
+  private:
     explicit ScratchLock(int fd) : fd_(fd) {}
     int fd_ = -1;
 };

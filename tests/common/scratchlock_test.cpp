@@ -1,15 +1,15 @@
 // The scratch lock stops a second run in the same scratch directory and never a
 // lone one: a holder that was killed leaves nothing that blocks, and tools run by
 // hand do not care about the lock.
+#include "common/scratchlock.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "common/scratchlock.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova {
@@ -50,7 +50,8 @@ TEST_F(ScratchLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
         ASSERT_TRUE(first.ok()) << first.error();
         auto second = ScratchLock::tryLock(scratch_);
         ASSERT_FALSE(second.ok());
-        EXPECT_EQ(second.error(), kBusy + scratch_.string() + "; wait for it or set TARNOVA_SCRATCH");
+        EXPECT_EQ(second.error(),
+                  kBusy + scratch_.string() + "; wait for it or set TARNOVA_SCRATCH");
         // A lock moved elsewhere is still held.
         ScratchLock moved = std::move(*first);
         EXPECT_FALSE(ScratchLock::tryLock(scratch_).ok());

@@ -11,6 +11,7 @@
 // fault_injector.cpp); the other kills come after a delay drawn from a seeded
 // generator.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -25,8 +27,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/reliability/toolcases.h"
 #include "tests/support/permissions.h"
@@ -45,7 +45,8 @@ const std::set<std::string> kAppendedLists = {"wtfordisp.txt"};
 
 bool sameResult(const std::string& name, const std::string& got, const std::string& clean) {
     if (kAppendedLists.count(name))
-        return got.size() >= clean.size() && got.compare(got.size() - clean.size(), clean.size(), clean) == 0;
+        return got.size() >= clean.size() &&
+               got.compare(got.size() - clean.size(), clean.size(), clean) == 0;
     return got == clean;
 }
 
@@ -56,7 +57,8 @@ std::string differences(const Files& got, const Files& clean, bool extraAllowed 
     std::string text;
     auto size = [](const Files& files, const std::string& name) {
         auto found = files.find(name);
-        return found == files.end() ? std::string("missing") : std::to_string(found->second.size()) + " bytes";
+        return found == files.end() ? std::string("missing")
+                                    : std::to_string(found->second.size()) + " bytes";
     };
     std::set<std::string> names;
     for (const auto& [name, bytes] : got) names.insert(name);
@@ -88,13 +90,15 @@ std::vector<std::string> namedOutputs(const std::string& program) {
 std::string earlierResult(const std::string& name) { return "the earlier " + name + "\n"; }
 
 struct Fault {
-    std::string injected;       // TARNOVA_FAULT for the preloaded injector, or empty
+    std::string injected;  // TARNOVA_FAULT for the preloaded injector, or empty
     rlim_t fileSizeLimit = RLIM_INFINITY;
     std::chrono::microseconds killAfter{-1};  // SIGKILL after this long, when not negative
     std::string describe() const {
         if (!injected.empty()) return injected;
-        if (fileSizeLimit != RLIM_INFINITY) return "file-size limit " + std::to_string(fileSizeLimit);
-        if (killAfter.count() >= 0) return "SIGKILL after " + std::to_string(killAfter.count()) + " us";
+        if (fileSizeLimit != RLIM_INFINITY)
+            return "file-size limit " + std::to_string(fileSizeLimit);
+        if (killAfter.count() >= 0)
+            return "SIGKILL after " + std::to_string(killAfter.count()) + " us";
         return "no fault";
     }
 };
@@ -106,9 +110,8 @@ struct Outcome {
     std::chrono::microseconds duration{0};
 };
 
-class FaultInjection : public testing::ScratchTest,
-                       public ::testing::WithParamInterface<ToolCase> {
-protected:
+class FaultInjection : public testing::ScratchTest, public ::testing::WithParamInterface<ToolCase> {
+  protected:
     static void SetUpTestSuite() {
         inputs_ = fs::temp_directory_path() / ("tarnova-faults-" + std::to_string(::getpid()));
         fs::remove_all(inputs_);
@@ -134,8 +137,13 @@ protected:
         writeJob(GetParam(), scratch_);
         for (const auto& name : namedOutputs(GetParam().program))
             writeText(scratch(name), earlierResult(name));
-        writeText(scratch("flag.txt"), GetParam().flagBefore.empty() ? "12345"
-                                                                      : GetParam().flagBefore);
+        writeStartFlag();
+    }
+
+    // What the front end leaves in the flag file before a start.
+    void writeStartFlag() {
+        writeText(scratch("flag.txt"),
+                  GetParam().flagBefore.empty() ? "12345" : GetParam().flagBefore);
     }
 
     // Every file but the inputs and the job: what a run leaves behind.
@@ -179,6 +187,10 @@ protected:
             ::setrlimit(RLIMIT_FSIZE, &limit);
             testing::enforcePermissionBitsForPrograms();
             ::setenv("TARNOVA_FAULT_COUNT", (root_ / "opens.txt").c_str(), 1);
+            // A sanitizer build wants its runtime first; the injector only wraps opens.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options = asan ? std::string(asan) + ":" : std::string();
+            ::setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
             if (!fault.injected.empty()) {
                 ::setenv("TARNOVA_FAULT", fault.injected.c_str(), 1);
                 ::setenv("LD_PRELOAD", TARNOVA_FAULT_INJECTOR, 1);
@@ -209,7 +221,8 @@ protected:
             std::chrono::steady_clock::now() - start);
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         outcome.flag = readText(scratch("flag.txt"));
-        while (!outcome.flag.empty() && std::isspace(static_cast<unsigned char>(outcome.flag.back())))
+        while (!outcome.flag.empty() &&
+               std::isspace(static_cast<unsigned char>(outcome.flag.back())))
             outcome.flag.pop_back();
         outcome.messages = readText(out);
         return outcome;
@@ -249,18 +262,19 @@ protected:
                     << faulted.messages;
             }
             EXPECT_NE(faulted.status, 0) << "success without an end value";
-            if (faulted.status > 0) EXPECT_FALSE(faulted.messages.empty()) << "a failure without a message";
+            if (faulted.status > 0)
+                EXPECT_FALSE(faulted.messages.empty()) << "a failure without a message";
         }
         EXPECT_EQ(differences(inputs(), before), "") << "an input was changed";
 
         // The front end writes the job again (some tools write their report over it).
         writeJob(GetParam(), scratch_);
-        writeText(scratch("flag.txt"), GetParam().flagBefore.empty() ? "12345"
-                                                                      : GetParam().flagBefore);
+        writeStartFlag();
         const Outcome next = run();
         EXPECT_EQ(next.status, 0) << next.messages;
         EXPECT_TRUE(ended(next)) << "flag " << next.flag;
-        EXPECT_EQ(differences(results(), clean_), "") << "the run after the fault; " << next.messages;
+        EXPECT_EQ(differences(results(), clean_), "")
+            << "the run after the fault; " << next.messages;
         EXPECT_EQ(differences(inputs(), before), "");
     }
 
@@ -325,9 +339,7 @@ std::vector<ToolCase> dataUtilityCases() {
     };
 }
 
-std::string toolName(const ::testing::TestParamInfo<ToolCase>& info) {
-    return info.param.program;
-}
+std::string toolName(const ::testing::TestParamInfo<ToolCase>& info) { return info.param.program; }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, FaultInjection, ::testing::ValuesIn(toolCases()), toolName);
 INSTANTIATE_TEST_SUITE_P(DataUtilities, FaultInjection, ::testing::ValuesIn(dataUtilityCases()),

@@ -2,6 +2,9 @@
 // not at all: a folder that became read-only or a file-size limit reached half-way
 // through the copy leave the earlier file as it was, with a message naming it.
 // And no report, however large or binary, can stall the results pane.
+#include "frontend/shell/results.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,9 +14,6 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
 #include "tests/support/permissions.h"
 #include "tests/support/scratch.h"
@@ -26,7 +26,7 @@ using testing::readText;
 using testing::writeText;
 
 class ResultCopyTest : public testing::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         folder_ = root_ / "work";
@@ -75,7 +75,8 @@ TEST_F(ResultCopyTest, AFolderThatBecameReadOnlyKeepsTheEarlierFile) {
         failures = copy();
     }
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QString::fromStdString(target().string()))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(QString::fromStdString(target().string())))
+        << failures[0].toStdString();
     EXPECT_TRUE(failures[0].contains("Permission denied")) << failures[0].toStdString();
     expectEarlierFileWhole();
 }
@@ -92,7 +93,8 @@ TEST_F(ResultCopyTest, AFileSizeLimitReachedHalfWayKeepsTheEarlierFile) {
     ::signal(SIGXFSZ, savedHandler);
 
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QString::fromStdString(target().string()))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(QString::fromStdString(target().string())))
+        << failures[0].toStdString();
     EXPECT_TRUE(failures[0].contains("File too large")) << failures[0].toStdString();
     expectEarlierFileWhole();
 }
@@ -102,7 +104,8 @@ TEST_F(ResultCopyTest, APictureSaveThatFailsHalfWayKeepsTheEarlierPicture) {
     QImage picture(300, 200, QImage::Format_RGB32);
     uint32_t noise = 12345;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, noise = noise * 1664525u + 1013904223u);
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, noise = noise * 1664525u + 1013904223u);
     const QString file = QString::fromStdString((folder_ / "plot.png").string());
     writeText(folder_ / "plot.png", kEarlier);
 
@@ -135,7 +138,8 @@ using ReportDisplayTest = testing::ScratchTest;
 
 TEST_F(ReportDisplayTest, AReportOverTheLimitIsCutAtALineEndWithANote) {
     std::string report;
-    for (int line = 0; report.size() < 3000; ++line) report += "line " + std::to_string(line) + "\r\n";
+    for (int line = 0; report.size() < 3000; ++line)
+        report += "line " + std::to_string(line) + "\r\n";
     writeText(scratch("report.txt"), report);
 
     auto whole = readReportForDisplay(scratch("report.txt"), 1 << 20);

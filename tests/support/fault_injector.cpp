@@ -79,37 +79,37 @@ mode_t modeArgument(int flags, va_list args) {
 
 }  // namespace
 
-#define TARNOVA_FOPEN(name)                                                         \
-    extern "C" FILE* name(const char* path, const char* mode) {                     \
-        static auto open = real<FileOpen>(#name);                                   \
-        bool die = writes(mode) && beforeOpenForWriting();                          \
-        return afterOpen(open(path, mode), die);                                    \
+#define TARNOVA_FOPEN(name)                                     \
+    extern "C" FILE* name(const char* path, const char* mode) { \
+        static auto open = real<FileOpen>(#name);               \
+        bool die = writes(mode) && beforeOpenForWriting();      \
+        return afterOpen(open(path, mode), die);                \
     }
-#define TARNOVA_FREOPEN(name)                                                       \
-    extern "C" FILE* name(const char* path, const char* mode, FILE* stream) {       \
-        static auto open = real<FileReopen>(#name);                                 \
-        bool die = path && writes(mode) && beforeOpenForWriting();                  \
-        return afterOpen(open(path, mode, stream), die);                            \
+#define TARNOVA_FREOPEN(name)                                                 \
+    extern "C" FILE* name(const char* path, const char* mode, FILE* stream) { \
+        static auto open = real<FileReopen>(#name);                           \
+        bool die = path && writes(mode) && beforeOpenForWriting();            \
+        return afterOpen(open(path, mode, stream), die);                      \
     }
-#define TARNOVA_OPEN(name)                                                          \
-    extern "C" int name(const char* path, int flags, ...) {                         \
-        static auto open = real<DescriptorOpen>(#name);                             \
-        va_list args;                                                               \
-        va_start(args, flags);                                                      \
-        mode_t mode = modeArgument(flags, args);                                    \
-        va_end(args);                                                               \
-        bool die = writes(flags) && beforeOpenForWriting();                         \
-        return afterOpen(open(path, flags, mode), die);                             \
+#define TARNOVA_OPEN(name)                                  \
+    extern "C" int name(const char* path, int flags, ...) { \
+        static auto open = real<DescriptorOpen>(#name);     \
+        va_list args;                                       \
+        va_start(args, flags);                              \
+        mode_t mode = modeArgument(flags, args);            \
+        va_end(args);                                       \
+        bool die = writes(flags) && beforeOpenForWriting(); \
+        return afterOpen(open(path, flags, mode), die);     \
     }
-#define TARNOVA_OPENAT(name)                                                        \
-    extern "C" int name(int folder, const char* path, int flags, ...) {             \
-        static auto open = real<DescriptorOpenAt>(#name);                           \
-        va_list args;                                                               \
-        va_start(args, flags);                                                      \
-        mode_t mode = modeArgument(flags, args);                                    \
-        va_end(args);                                                               \
-        bool die = writes(flags) && beforeOpenForWriting();                         \
-        return afterOpen(open(folder, path, flags, mode), die);                     \
+#define TARNOVA_OPENAT(name)                                            \
+    extern "C" int name(int folder, const char* path, int flags, ...) { \
+        static auto open = real<DescriptorOpenAt>(#name);               \
+        va_list args;                                                   \
+        va_start(args, flags);                                          \
+        mode_t mode = modeArgument(flags, args);                        \
+        va_end(args);                                                   \
+        bool die = writes(flags) && beforeOpenForWriting();             \
+        return afterOpen(open(folder, path, flags, mode), die);         \
     }
 
 TARNOVA_FOPEN(fopen)

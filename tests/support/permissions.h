@@ -16,7 +16,7 @@ inline constexpr int kPermissionOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SE
 
 // Permission bits hold for this thread while the object lives.
 class PermissionBitsEnforced {
-public:
+  public:
     PermissionBitsEnforced() {
         header_.version = _LINUX_CAPABILITY_VERSION_3;
         if (::syscall(SYS_capget, &header_, saved_) != 0) return;
@@ -30,7 +30,7 @@ public:
     PermissionBitsEnforced(const PermissionBitsEnforced&) = delete;
     PermissionBitsEnforced& operator=(const PermissionBitsEnforced&) = delete;
 
-private:
+  private:
     __user_cap_header_struct header_{};
     __user_cap_data_struct saved_[2]{};
     bool changed_ = false;
