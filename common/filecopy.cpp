@@ -55,8 +55,10 @@ Status replaceWithCopy(const fs::path& source, const fs::path& target) {
     if (in.fd < 0 || ::fstat(in.fd, &sourceInfo) != 0) return failure(std::strerror(errno));
 
     // Beside the target, so that the rename stays within one file system.
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (target.parent_path() / hidden).string();
     Descriptor out{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (out.fd < 0) return failure(std::strerror(errno));
 

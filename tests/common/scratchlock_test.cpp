@@ -64,7 +64,9 @@ TEST_F(ScratchLockTest, AnotherProcessBlocksWhileAliveAndNotOnceKilled) {
     ASSERT_GT(holder, 0);
     auto whileAlive = ScratchLock::tryLock(scratch_);
     EXPECT_FALSE(whileAlive.ok());
-    if (!whileAlive) EXPECT_EQ(whileAlive.error().rfind(kBusy, 0), 0u) << whileAlive.error();
+    if (!whileAlive) {
+        EXPECT_EQ(whileAlive.error().rfind(kBusy, 0), 0u) << whileAlive.error();
+    }
 
     // A tool started by hand meanwhile runs as always.
     EXPECT_EQ(runInScratch("mkscratch").status, 0);

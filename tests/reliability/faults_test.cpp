@@ -262,8 +262,9 @@ class FaultInjection : public testing::ScratchTest, public ::testing::WithParamI
                     << faulted.messages;
             }
             EXPECT_NE(faulted.status, 0) << "success without an end value";
-            if (faulted.status > 0)
+            if (faulted.status > 0) {
                 EXPECT_FALSE(faulted.messages.empty()) << "a failure without a message";
+            }
         }
         EXPECT_EQ(differences(inputs(), before), "") << "an input was changed";
 
