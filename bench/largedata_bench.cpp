@@ -9,13 +9,17 @@
 // large file is the base file repeated, every result that is a mean over the
 // patterns must agree with the base run's up to the rounding of longer sums: the
 // MLP's training errors (its weights come out of ill-conditioned solves that
-// magnify that rounding), the pruning, the functional link network, the
-// covariance and its eigenvectors. The tools that learn one pattern at a time
+// magnify that rounding), the pruning, the functional link network's weights
+// (its reported error is a single-precision running sum, as its definition says,
+// which drifts by about 1e-3 over 5,000,000 patterns), the covariance and its
+// eigenvectors. The tools that learn one pattern at a time
 // (the self-organising maps of mapgroup and of the piecewise linear networks) see
 // the data more often, and k-means draws its first centers from all patterns:
 // their results may differ.
 //
-//   largedata_bench [P]     P a multiple of 100,000 (default 5,000,000)
+//   largedata_bench [P [tool ...]]   P a multiple of 100,000 (default 5,000,000);
+//                                    the tools named, or all (netshrink prunes the
+//                                    network mlptrain trains: name both)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,7 +60,7 @@ std::vector<Tool> tools(const fs::path& weights) {
         {"pwlfit", "8\n2\n4\n2\n", "-1", {}},
         {"netwidth", "8\n2\n4\n2\n", "-1", {}},
         {"inputrank", "8\n2\n4\n", "-1", {}},
-        {"polynet", "8\n2\n2\n", "-3", {"*"}},
+        {"polynet", "8\n2\n2\n", "-3", {"weights1.wts"}},
         {"eigvalues", "10\n1\n8\n", "-2", {"*"}},
         {"eigxform", "10\n1\n8\n3\n", "-1", {"*"}},
         {"mapgroup", "10\n8\n10\n3\n", "-1", {}, true},
@@ -194,7 +198,9 @@ int main(int argc, char** argv) {
 
     bool allPassed = true;
     const fs::path weights = folder.file("net.wts");
+    const std::set<std::string> chosen(argv + std::min(argc, 2), argv + argc);
     for (const Tool& tool : tools(weights)) {
+        if (!chosen.empty() && !chosen.count(tool.program)) continue;
         const fs::path baseScratch = folder.file(std::string(tool.program) + "-base");
         const fs::path largeScratch = folder.file(std::string(tool.program) + "-large");
         const Run small = runTool(tool, base, baseScratch);

@@ -5,7 +5,7 @@
 # the durations. CPU-heavy and several minutes long, so it runs at the lowest
 # priority and is not part of the test command.
 #
-#   scripts/large_data.sh [P]     P a multiple of 100,000
+#   scripts/large_data.sh [P [tool ...]]     P a multiple of 100,000; only these tools
 #
 # TARNOVA_BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
