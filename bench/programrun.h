@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,9 @@ inline std::string readFirstLine(const fs::path& file) {
 template <class Partner>
 Run runProgram(const std::string& program, const fs::path& scratch, Partner&& partner) {
     const std::string path = (programFolder() / program).string();
+    // The child's peak counts the pages it shares with this process until exec:
+    // hand the free ones back first, so the figure is the program's own.
+    ::malloc_trim(0);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
