@@ -3,6 +3,7 @@
 // run ends with a report of what happened, the dialog returns to ready, nothing
 // is copied over an earlier result, and the next run works once the fault is gone.
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -94,12 +95,21 @@ void FaultsTest::faultDuringARunIsReportedAndTheNextRunWorks() {
     RecordedPrompts answers;
     StubRun d;
     const QString flag = folders.inScratch("flag.txt");
+    // Both faults come by renaming, which the running tool cannot race: a folder
+    // being emptied could gain a file from the tool and stay.
+    const QString aside = folders.root.filePath("aside");
+    QVERIFY(QDir().mkpath(aside + "/inside"));
     const RunOutcome outcome = d.runWith([&] {
         if (removeScratch) {
-            QDir(folders.scratch).removeRecursively();
+            QVERIFY(QDir().rename(folders.scratch, aside + "/inside/scratch"));
+            QDir(aside).removeRecursively();
         } else {
-            QFile::remove(flag);
-            QVERIFY(QDir().mkpath(flag + "/inside"));
+            // The tool may write the flag file again between the removal and the rename.
+            for (int attempt = 0; attempt < 100 && !QFileInfo(flag).isDir(); ++attempt) {
+                QFile::remove(flag);
+                QDir().rename(aside, flag);
+            }
+            QVERIFY(QFileInfo(flag).isDir());
         }
     });
     QCOMPARE(outcome, RunOutcome::Stopped);
