@@ -8,7 +8,7 @@ class Main;
 
 void registerAllDialogs(Main& main);
 
-// One per family of tools, each in its own file.
+// One per family of tools (each family's dialogs live in a folder of its own).
 void registerMlpDialogs(Main& main);      // MLP training, sizing, pruning, testing, processing; MSE plots
 void registerNetworkDialogs(Main& main);  // piecewise linear and functional link networks, feature selection
 void registerClusterDialogs(Main& main);  // clustering, classification, KLT

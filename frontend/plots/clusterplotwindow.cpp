@@ -14,7 +14,7 @@
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 namespace tarnova::plots {
 

@@ -6,12 +6,12 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "common/flagfile.h"
 #include "common/platform.h"
 #include "frontend/plots/mseseries.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
+#include "frontend/shell/sizinggraph.h"
 
 namespace tarnova {
 
@@ -106,7 +106,7 @@ void MsePlotWindow::loadSeries() {
     // The sizing plot is shown once: the next "Show Graph" plots the MSE against
     // iteration of whatever ran since.
     main_.showGraphButton()->hide();
-    writeFlagTextTo(scratchPath("flagmlpsize.txt"), "0");
+    SizingGraphFlag::recordSizingPlotShown();
 }
 
 double MsePlotWindow::scale(QSize size) const {

@@ -16,10 +16,10 @@
 
 #include "common/platform.h"
 #include "frontend/shell/edition.h"
-#include "frontend/shell/flagwatch.h"
 #include "frontend/shell/infowindows.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
+#include "frontend/shell/sizinggraph.h"
 #include "frontend/shell/workingdirectory.h"
 
 namespace tarnova {
@@ -366,8 +366,7 @@ void Main::clearMainForm() {
 }
 
 void Main::showGraph() {
-    auto sizing = readFlagLine(scratchPath("flagmlpsize.txt"));
-    const bool hiddenUnits = sizing && sizing->line.trimmed() == "1";
+    const bool hiddenUnits = SizingGraphFlag::sizingPlotDue();
     const PlotKind kind =
         hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
     if (plot_) plot_->close();

@@ -1,6 +1,6 @@
 // The main window `Main`: the title label, the results pane, the "Show Graph" and
 // "Exit" buttons, the status bar, and the menu tree. It computes nothing; the tool
-// dialogs and the launch machinery (toolrun.h) use the functions below to show
+// dialogs and the launch machinery (launch.h) use the functions below to show
 // reports, set the status bar and prepare the window for a run.
 //
 // Tool dialogs and plots are registered by name, so that the shell does not depend

@@ -1,5 +1,5 @@
 // The three progress windows of the long training runs, shown modal while the
-// launch machinery (toolrun.h) polls the flag file:
+// launch machinery (launch.h) polls the flag file:
 //
 //   ProgressForm         "Please Wait..."        bar 0..iterations, two labels (MLP training)
 //   ProgressFormPLN      "Please Wait......"     bar 0..K-1, one label (PLN training)

@@ -20,7 +20,7 @@ ToolDialog::ToolDialog(Main& main, const QString& formName, const QString& capti
     setWindowTitle(caption);
 }
 
-bool ToolDialog::startRun(ToolRunSpec plan) {
+bool ToolDialog::startRun(RunPlan plan) {
     plan.controls = &controls_;
     return run_.start(plan);
 }

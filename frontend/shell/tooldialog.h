@@ -1,4 +1,4 @@
-// The base of every tool dialog: its run (toolrun.h), the controls a run disables,
+// The base of every tool dialog: its run (launch.h), the controls a run disables,
 // and the buttons every dialog has in common ("Help", "Browse", "Cancel"/"Close").
 //
 //     class NetscoreDialog : public ToolDialog {
@@ -6,12 +6,14 @@
 //         explicit NetscoreDialog(Main& main)
 //             : ToolDialog(main, "FormFornetscore", "MLP Testing Program") {
 //             auto* help = helpButton("\\MULTILAYER_TEST.TXT");
-//             auto* browse = browseButton(testing_, kPatternFilter);
+//             auto* browse = browseButton(testing_, patternFilter);
 //             ...
 //             controls().addInputs({testing_, browse, help, start});
 //             controls().setCancelButton(cancelButton());
 //         }
 //     };
+//
+// The dialogs build their fields with the form kit (frontend/dialogs/form.h).
 //
 // The dialog is hidden, not destroyed, when it closes: a run started from it goes
 // on to its end (report, copies) even when the user closes the window meanwhile.
@@ -20,7 +22,7 @@
 #include <QDialog>
 #include <QMap>
 
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,25 +40,26 @@ class ToolDialog : public QDialog {
     ToolRun& run() { return run_; }
 
     // Starts a run with this dialog's controls (see ToolRun::start).
-    bool startRun(ToolRunSpec plan);
+    bool startRun(RunPlan plan);
 
     // The path last chosen with the "Browse" button of `box` (empty when none): some
     // dialogs accept only a file chosen this way.
     QString chosenWithBrowse(const QLineEdit* box) const { return chosen_.value(box); }
 
-  protected:
-    // "Help": the results pane is made visible and the file loaded; the title stays.
-    QPushButton* helpButton(const QString& helpFile);
     // "Browse": an open-file dialog with `filter` ("Text File(*.txt)|*.txt|..."),
     // starting in the working directory; the chosen path, trimmed, goes into `box`;
     // a cancelled dialog leaves it alone.
     QPushButton* browseButton(QLineEdit* box, const QString& filter);
-    // "Cancel" that becomes "Close" (DialogControls::cancel).
-    QPushButton* cancelButton();
     // A label in the dialogs' style (Times New Roman 12 bold, highlight colour).
     static QLabel* fieldLabel(const QString& text);
     // A button in the dialogs' style (Times New Roman 9.75 bold).
     static QPushButton* button(const QString& caption);
+
+  protected:
+    // "Help": the results pane is made visible and the file loaded; the title stays.
+    QPushButton* helpButton(const QString& helpFile);
+    // "Cancel" that becomes "Close" (DialogControls::cancel).
+    QPushButton* cancelButton();
 
   private:
     Main& main_;

@@ -20,7 +20,7 @@
 #include "frontend/shell/progresswindows.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/tooldialog.h"
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -50,8 +50,8 @@ struct StubDialog {
         setFrontendProgramFolder({});
     }
 
-    ToolRunSpec plan(const JobText& job) {
-        ToolRunSpec s;
+    RunPlan plan(const JobText& job) {
+        RunPlan s;
         s.program = "stubtool";
         s.job = job;
         s.controls = &controls;
@@ -327,7 +327,7 @@ void MachineryTest::runEndsOnTheEndValueAndCopiesResults() {
     RecordedPrompts answers;
     StubDialog d;
     QSignalSpy done(&d.run, &ToolRun::done);
-    ToolRunSpec plan = d.plan(command("end", {-1, 2, 3}));
+    RunPlan plan = d.plan(command("end", {-1, 2, 3}));
     plan.confirmation = "Are you sure you want to start ?";
     plan.hourglass = true;
     plan.wait = WaitKind::Blocking;
@@ -372,7 +372,7 @@ void MachineryTest::staleFlagIsDeletedBeforeTheToolStarts() {
     StubDialog d;
     writeFile(folders.inScratch("flag.txt"), "-1");
     bool flagSeenAtCheck = true;
-    ToolRunSpec plan = d.plan(command("hang"));
+    RunPlan plan = d.plan(command("hang"));
     plan.check = [&] {
         flagSeenAtCheck = QFile::exists(folders.inScratch("flag.txt"));
         return QString();
@@ -414,7 +414,7 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command(job));
+    RunPlan plan = d.plan(command(job));
     plan.wait = WaitKind(wait);
     plan.progressMaximum = 10;
     plan.hourglass = true;
@@ -441,7 +441,7 @@ void MachineryTest::hangingToolKeepsTheWaitGoingWithoutFreezing() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("hang"));
+    RunPlan plan = d.plan(command("hang"));
     plan.wait = WaitKind::Blocking;
     QSignalSpy done(&d.run, &ToolRun::done);
     QVERIFY(d.run.start(plan));
@@ -463,7 +463,7 @@ void MachineryTest::missingProgramStartsNoWait() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {-1}));
+    RunPlan plan = d.plan(command("end", {-1}));
     plan.program = "\\netscore.exe";  // not in the stub folder
     plan.hourglass = true;
     d.controls.setState(DialogState::Finished);  // an earlier run's results are shown
@@ -484,7 +484,7 @@ void MachineryTest::noToConfirmationLeavesTheJobAndStartsNothing() {
     RecordedPrompts answers;
     answers.answer = false;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {-1}));
+    RunPlan plan = d.plan(command("end", {-1}));
     plan.confirmation = "Are you sure you want to start training?";
     plan.initialFlag = "1";
     QSignalSpy done(&d.run, &ToolRun::done);
@@ -502,7 +502,7 @@ void MachineryTest::secondRunIsRefusedWhileOneIsGoing() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog first;
-    ToolRunSpec hang = first.plan(command("hang"));
+    RunPlan hang = first.plan(command("hang"));
     hang.wait = WaitKind::Responsive;
     QVERIFY(first.run.start(hang));
     writeFile(folders.inScratch("temp.txt"), "hang\r\n");
@@ -510,7 +510,7 @@ void MachineryTest::secondRunIsRefusedWhileOneIsGoing() {
     QWidget otherDialog;
     ToolRun second(first.main, &otherDialog);
     QSignalSpy done(&second, &ToolRun::done);
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "stubtool";
     plan.job = command("end", {-1});
     QVERIFY(!second.start(plan));
@@ -525,7 +525,7 @@ void MachineryTest::progressWindowFollowsTheToolAndClosesOnEnd() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {-1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    RunPlan plan = d.plan(command("end", {-1, 1, 2, 3, 4, 5, 6, 7, 8}));
     plan.wait = WaitKind::ProgressWindow;
     plan.progress = ProgressKind::Iterations;
     plan.progressMaximum = 8;
@@ -562,7 +562,7 @@ void MachineryTest::refusalValueEndsTheRunWithItsMessage() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {-10}));
+    RunPlan plan = d.plan(command("end", {-10}));
     plan.wait = WaitKind::Responsive;
     plan.refusals = {{-2, "The Training data does not match the Weights file!"},
                      {-10, "The Training data does not match the Weights file!"}};
@@ -581,7 +581,7 @@ void MachineryTest::waitForAnyValueButTheInitialOne() {
     Folders folders;
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {0}));
+    RunPlan plan = d.plan(command("end", {0}));
     plan.initialFlag = formatInteger(1, JobForm::Display);
     plan.end = EndValue::anyBut(1);
     plan.wait = WaitKind::Blocking;
@@ -599,7 +599,7 @@ void MachineryTest::externalWaitIsConcludedByItsCaller() {
     folders.chooseWorkingDirectory();
     RecordedPrompts answers;
     StubDialog d;
-    ToolRunSpec plan = d.plan(command("end", {-1}));
+    RunPlan plan = d.plan(command("end", {-1}));
     plan.wait = WaitKind::External;
     plan.atEnd.copies = {{"result.txt", "\\resultsom.txt"}};
     QSignalSpy done(&d.run, &ToolRun::done);
@@ -612,7 +612,7 @@ void MachineryTest::externalWaitIsConcludedByItsCaller() {
     // A caller that never concludes does not block the next run once its tool ended.
     QWidget other;
     ToolRun next(d.main, &other);
-    ToolRunSpec quick;
+    RunPlan quick;
     quick.program = "stubtool";
     quick.job = command("end", {-1});
     quick.wait = WaitKind::Responsive;
@@ -646,7 +646,7 @@ void MachineryTest::toolRunsOnWhenItsDialogGoesAway() {
     Main main(tarnovaEdition());
     auto* dialog = new QWidget;
     auto* run = new ToolRun(main, dialog);
-    ToolRunSpec plan;
+    RunPlan plan;
     plan.program = "stubtool";
     plan.job = command("hang");
     plan.wait = WaitKind::Responsive;
@@ -676,7 +676,7 @@ void MachineryTest::realToolsRunThroughTheMachinery() {
     QSignalSpy done(&run, &ToolRun::done);
 
     // Counting: a blocking dialog-timer wait.
-    ToolRunSpec count;
+    RunPlan count;
     count.program = "\\count.exe";
     count.job = JobText().path(data).integer(4).integer(3);
     count.wait = WaitKind::Blocking;
@@ -694,7 +694,7 @@ void MachineryTest::realToolsRunThroughTheMachinery() {
              readFile(folders.inScratch("result.txt")));
 
     // Training: the progress window follows the iterations.
-    ToolRunSpec train;
+    RunPlan train;
     train.program = "\\mlptrain.exe";
     train.job = JobText().path(data).integer(4).integer(3).integer(3).integer(5);
     train.wait = WaitKind::ProgressWindow;

@@ -13,13 +13,13 @@
 #include <cmath>
 
 #include "fixture.h"
-#include "frontend/dialogs/cluster_classify.h"
-#include "frontend/dialogs/cluster_clustering.h"
-#include "frontend/dialogs/cluster_klt.h"
+#include "frontend/dialogs/cluster/classify.h"
+#include "frontend/dialogs/cluster/clustering.h"
+#include "frontend/dialogs/cluster/klt.h"
 #include "frontend/plots/clusterplotwindow.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

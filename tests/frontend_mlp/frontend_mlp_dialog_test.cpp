@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "tests/frontend/desk.h"
-#include "frontend/dialogs/mlp_pruning.h"
+#include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/dialogs/mlp_pruning.h"
+#include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"

@@ -13,10 +13,10 @@
 #include <QTest>
 
 #include "../frontend/fixture.h"
-#include "frontend/dialogs/network_featureselection.h"
-#include "frontend/dialogs/network_funclink.h"
-#include "frontend/dialogs/network_plntraining.h"
-#include "frontend/dialogs/network_plnuse.h"
+#include "frontend/dialogs/networks/featureselection.h"
+#include "frontend/dialogs/networks/funclink.h"
+#include "frontend/dialogs/networks/plntraining.h"
+#include "frontend/dialogs/networks/plnuse.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"

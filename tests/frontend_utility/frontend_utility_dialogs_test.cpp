@@ -17,7 +17,7 @@
 
 #include "tests/frontend/desk.h"
 #include "frontend/dialogs/registry.h"
-#include "frontend/dialogs/utility_histogram.h"
+#include "frontend/dialogs/utilities/histogram.h"
 #include "frontend/plots/histogramplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/jobtext.h"

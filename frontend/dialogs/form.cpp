@@ -1,0 +1,214 @@
+#include "frontend/dialogs/form.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frontend/shell/tooldialog.h"
+
+namespace tarnova::form {
+
+namespace {
+
+constexpr int kListAtLeftWidth = 90;
+
+// A fresh job file and the hourglass over a blocking wait read every `intervalMs`.
+RunPlan blockingRun(const QString& program, int intervalMs) {
+    RunPlan plan;
+    plan.program = program;
+    plan.deleteJobFile = true;
+    plan.hourglass = true;
+    plan.wait = WaitKind::Blocking;
+    plan.intervalMs = intervalMs;
+    return plan;
+}
+
+}  // namespace
+
+PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth,
+                    const QString& text) {
+    auto* box = new QLineEdit(text);
+    box->setMinimumWidth(minimumWidth);
+    return {box, dialog.browseButton(box, filter)};
+}
+
+QComboBox* numberList(int first, int last, const QString& shown) {
+    auto* list = new QComboBox;
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMinimumContentsLength(6);
+    fillNumbers(list, first, last);
+    list->setEditText(shown);
+    return list;
+}
+
+void fillNumbers(QComboBox* list, int first, int last) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    QStringList numbers;
+    for (int n = first; n <= last; ++n) numbers << QString::number(n);
+    list->addItems(numbers);
+    list->setCurrentIndex(-1);
+    list->clearEditText();
+}
+
+QComboBox* yesNoList(Typing typing) {
+    auto* list = new QComboBox;
+    list->setEditable(typing == Typing::AlsoTyped);
+    list->addItems({"Yes", "No"});
+    list->setCurrentIndex(-1);
+    if (list->isEditable()) list->setEditText(QString());
+    return list;
+}
+
+int yesAsOne(const QString& answer) { return answer == "Yes" ? 1 : 0; }
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+bool isBlank(const QComboBox* list) { return isBlank(list->currentText()); }
+
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+std::optional<int> wholeNumber(const QComboBox* list) { return wholeNumber(list->currentText()); }
+
+std::optional<int> positiveNumber(const QString& text) {
+    auto value = wholeNumber(text);
+    if (!value || *value < 1) return std::nullopt;
+    return value;
+}
+
+std::optional<int> positiveNumber(const QComboBox* list) {
+    return positiveNumber(list->currentText());
+}
+
+bool inRange(const QComboBox* list, int least, int most) {
+    auto value = wholeNumber(list);
+    return value && *value >= least && *value <= most;
+}
+
+int number(const QComboBox* list) { return wholeNumber(list).value_or(0); }
+
+QString atLeastProblem(const QComboBox* list, const QString& caption, int least) {
+    if (inRange(list, least)) return {};
+    return caption + " must be a whole number of at least " + QString::number(least) + ", not \"" +
+           list->currentText().trimmed() + "\".";
+}
+
+QString notANumberMessage(const QString& field, const QString& text) {
+    return QString("\"%1\" must be a whole number from 1 up; it reads \"%2\".").arg(field, text);
+}
+
+QString testingProblem(const QString& data, const QString& weights,
+                       const std::optional<QString>& desired) {
+    if (data.isEmpty()) return kNoTestingData;
+    if (weights.isEmpty()) return kNoWeights;
+    if (desired && desired->isEmpty()) return kNoDesiredAnswer;
+    return {};
+}
+
+void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, QWidget* browse,
+            Place place) {
+    grid->addWidget(ToolDialog::fieldLabel(caption), row, 0);
+    if (place != Place::Fill) {
+        if (place == Place::ListAtLeft) field->setMinimumWidth(kListAtLeftWidth);
+        grid->addWidget(field, row, 1, Qt::AlignLeft);
+    } else {
+        grid->addWidget(field, row, 1);
+    }
+    if (browse) grid->addWidget(browse, row, 2);
+}
+
+void addRow(QGridLayout* grid, int row, const QString& caption, const PathField& path) {
+    addRow(grid, row, caption, path.box, path.browse);
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left,
+                       std::initializer_list<QWidget*> right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* b : left) row->addWidget(b);
+    row->addStretch();
+    for (QWidget* b : right) row->addWidget(b);
+    return row;
+}
+
+QHBoxLayout* spreadRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+QWidget* stack(QDialog* dialog, QLayout* rows, QLayout* buttons, Frame frame, int gap,
+               bool fixed) {
+    QWidget* holder = nullptr;
+    if (frame == Frame::Panel) {
+        auto* panel = new QFrame;
+        panel->setFrameShape(QFrame::StyledPanel);
+        holder = panel;
+    } else if (frame == Frame::Box) {
+        holder = new QGroupBox;
+    }
+    auto* inner = new QVBoxLayout;
+    inner->addLayout(rows);
+    if (gap > 0) inner->addSpacing(gap);
+    inner->addLayout(buttons);
+    auto* outer = inner;
+    if (holder) {
+        holder->setLayout(inner);
+        outer = new QVBoxLayout;
+        outer->addWidget(holder);
+    }
+    if (fixed) outer->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->setLayout(outer);
+    return holder;
+}
+
+void showDataFile(RunPlan& plan, const QString& prefix, const QString& dataPath,
+                  GraphButton graph) {
+    plan.atEnd.statusPrefix = prefix;
+    plan.atEnd.dataPath = dataPath;
+    plan.atEnd.graph = graph;
+}
+
+RunPlan utilityRun(const QString& program, int intervalMs, const QString& report) {
+    RunPlan plan = blockingRun(program, intervalMs);
+    plan.atEnd.report = report;
+    plan.atEnd.deleteFlag = true;
+    return plan;
+}
+
+RunPlan trainingRun(const QString& program, ProgressKind progress, int progressMaximum,
+                    const QString& dataPath) {
+    RunPlan plan;
+    plan.program = program;
+    plan.confirmation = kAskTraining;
+    plan.wait = WaitKind::ProgressWindow;
+    plan.progress = progress;
+    plan.progressMaximum = progressMaximum;
+    showDataFile(plan, kTrainingDataStatus, dataPath, GraphButton::ShownEnabled);
+    plan.atEnd.report = kResultFile;
+    plan.atEnd.deleteFlag = true;
+    return plan;
+}
+
+RunPlan testingRun(const QString& program, int intervalMs, const QString& prefix,
+                   const QString& dataPath, const QString& copyName) {
+    RunPlan plan = blockingRun(program, intervalMs);
+    showDataFile(plan, prefix, dataPath, GraphButton::ShownDisabled);
+    plan.atEnd.report = kResultFile;
+    plan.atEnd.copies = {{kResultFile, copyName}};
+    return plan;
+}
+
+}  // namespace tarnova::form

@@ -1,0 +1,35 @@
+#include "frontend/dialogs/utilities/colstats.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarnova {
+
+ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
+    : PatternFileDialog(main, "FormForcolstats", "Mean and Standard Deviation",
+                        {form::kColstatsFilter, " ", "\\UTILITIES_HELP.TXT", "OK", "Number of Ouputs"}) {
+    connect(start_, &QPushButton::clicked, this, &ColumnStatisticsDialog::start);
+}
+
+void ColumnStatisticsDialog::start() {
+    // The tool gets the file chosen with "Browse", never a path typed into the box.
+    const QString chosen = chosenWithBrowse(input_.box);
+    RunPlan plan = form::utilityRun("\\colstats.exe", 200, form::kResultFile);
+    plan.check = [this, chosen] {
+        if (form::isBlank(input_.box->text()) || chosen.isEmpty())
+            return QString("You must Select the Data File you want to Calculate!");
+        if (!form::inRange(inputs_, 1) || !form::inRange(outputs_, 1))
+            return QString("Please input the No. of Input Or Output!");
+        return QString();
+    };
+    plan.job = JobText(JobForm::Quoted)
+                   .path(chosen)
+                   .integer(form::number(inputs_))
+                   .integer(form::number(outputs_));
+    plan.hideMainButtons = false;
+    plan.atEnd.copies = {{form::kResultFile, "\\resultcolstats.txt"}};
+    startRun(plan);
+}
+
+}  // namespace tarnova

@@ -1,0 +1,375 @@
+#include "frontend/shell/launch.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <system_error>
+#include <vector>
+
+#include "common/flagfile.h"
+#include "common/platform.h"
+#include "frontend/shell/edition.h"
+#include "frontend/shell/prompts.h"
+#include "frontend/shell/shellpaths.h"
+#include "frontend/shell/sizinggraph.h"
+
+namespace tarnova {
+
+namespace {
+
+// Between reads inside one tick of a blocking or responsive wait: often enough to
+// end the wait at once, rarely enough to leave the processor to the tool.
+constexpr int kLoopReadMs = 10;
+constexpr int kProgressTickMs = 100;
+constexpr qint64 kErrorTailBytes = 4000;
+
+const char* kOutputLog = "tool-output.log";
+const char* kErrorLog = "tool-errors.log";
+
+ToolRun* activeRun = nullptr;
+
+QString tailOf(const fs::path& file) {
+    QFile in(toText(file));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    if (in.size() > kErrorTailBytes) in.seek(in.size() - kErrorTailBytes);
+    return QString::fromLocal8Bit(in.readAll()).trimmed();
+}
+
+void removeFile(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
+}  // namespace
+
+// --- DialogControls ---
+
+void DialogControls::addInputs(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) inputs_.emplace_back(w);
+}
+
+void DialogControls::setCancelButton(QPushButton* button) { cancel_ = button; }
+
+void DialogControls::setState(DialogState state) {
+    if (state == DialogState::Running && state_ != DialogState::Running) stateBeforeRun_ = state_;
+    state_ = state;
+    const bool enabled = state != DialogState::Running;
+    for (const auto& w : inputs_)
+        if (w) w->setEnabled(enabled);
+    if (cancel_) {
+        cancel_->setEnabled(enabled);
+        if (edition().cancelBecomesClose)
+            cancel_->setText(state == DialogState::Ready ? "Cancel" : "Close");
+    }
+}
+
+void DialogControls::cancel(Main& main, QWidget* dialog) const {
+    main.showMainWindow();
+    const bool noRunYet = !cancel_ || cancel_->text() == "Cancel";
+    if (noRunYet && edition().cancelBecomesClose) {
+        main.clearResults();
+        main.setTitle(QString());
+    }
+    if (dialog) dialog->close();
+}
+
+// --- ToolRun ---
+
+ToolRun::ToolRun(Main& main, QWidget* dialog) : QObject(dialog), main_(main), dialog_(dialog) {
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &ToolRun::poll);
+}
+
+ToolRun::~ToolRun() {
+    if (activeRun == this) activeRun = nullptr;
+    if (overrideCursor_) QApplication::restoreOverrideCursor();
+    releaseProcess();
+}
+
+void ToolRun::releaseProcess() {
+    if (!process_) return;
+    if (process_->state() == QProcess::NotRunning) {
+        process_->deleteLater();
+    } else {
+        // Deleting a QProcess kills its program; a tool must run on to its end even
+        // when its dialog or the whole front end goes away, so the process object is
+        // let go instead. Its output goes to files, so nothing breaks when we leave.
+        // They are kept in one list for the program's life, on purpose; the list
+        // itself is never destroyed, so they stay reachable up to the very end.
+        static auto* outlivingTools = new std::vector<QProcess*>;
+        process_->disconnect(this);
+        process_->setParent(nullptr);
+        outlivingTools->push_back(process_);
+    }
+    process_ = nullptr;
+}
+
+ToolRun* ToolRun::active() { return activeRun; }
+
+bool ToolRun::toolIsRunning() const {
+    return process_ && process_->state() != QProcess::NotRunning;
+}
+
+qint64 ToolRun::processId() const { return process_ ? process_->processId() : 0; }
+
+bool ToolRun::blocksOtherRuns() const {
+    // A live plot concludes its own wait; should it never do so, its ended tool
+    // must not keep every other run from starting.
+    return waiting_ && (plan_.wait != WaitKind::External || toolIsRunning());
+}
+
+bool ToolRun::start(const RunPlan& plan) {
+    if (activeRun && activeRun->blocksOtherRuns()) {
+        inform(dialog_, "Another tool (" + programName(activeRun->plan_.program) +
+                            ") is still running. Please wait until it has finished before you "
+                            "start another one: all tools share the same scratch files.");
+        emit done(RunOutcome::Busy, 0);
+        return false;
+    }
+    if (!prepare(plan)) return false;
+
+    if (plan_.hideMainButtons) main_.prepareForRun(plan_.hideResultsPane);
+    if (plan_.hourglass) main_.setBusyPointer(true);
+    setState(DialogState::Running);
+
+    if (!launch()) {
+        main_.setBusyPointer(false);
+        main_.showAfterRun(true, GraphButton::Unchanged);
+        restoreState();
+        emit done(RunOutcome::NotStarted, 0);
+        return false;
+    }
+    beginWait();
+    return true;
+}
+
+bool ToolRun::prepare(const RunPlan& plan) {
+    plan_ = plan;
+    std::vector<int> refusalValues;
+    for (const Refusal& r : plan_.refusals) refusalValues.push_back(r.value);
+    watch_ = FlagWatch(plan_.end, refusalValues);
+
+    auto invalid = [this](const QString& message) {
+        inform(dialog_, message);
+        emit done(RunOutcome::Invalid, 0);
+        return false;
+    };
+    if (auto missing = missingScratchDirectory()) return invalid(QString::fromStdString(*missing));
+    if (plan_.deleteFlagFirst) removeFile(flagFilePath());
+    if (plan_.deleteJobFile) removeFile(scratchPath(plan_.jobFileName.toStdString()));
+    if (plan_.check) {
+        if (QString message = plan_.check(); !message.isEmpty()) return invalid(message);
+    }
+    if (plan_.job) {
+        if (auto refusal = plan_.job->refusal()) return invalid(*refusal);
+        if (auto written = plan_.job->writeTo(scratchPath(plan_.jobFileName.toStdString()));
+            !written)
+            return invalid(QString::fromStdString(written.error()));
+    }
+    if (plan_.initialFlag && !writeFlagText(plan_.initialFlag->toStdString()))
+        return invalid("Cannot write the flag file " + toText(flagFilePath()) + ".");
+    if (!plan_.confirmation.isEmpty() && !confirmStart(dialog_, plan_.confirmation)) {
+        emit done(RunOutcome::Declined, 0);
+        return false;
+    }
+    return true;
+}
+
+bool ToolRun::launch() {
+    const fs::path program = programFile(plan_.program);
+    const QFileInfo info(toText(program));
+    releaseProcess();
+    bool started = false;
+    if (info.isFile() && info.isExecutable()) {
+        process_ = new QProcess(this);
+        process_->setWorkingDirectory(toText(scratchDirectory()));
+        process_->setStandardInputFile(QProcess::nullDevice());
+        process_->setStandardOutputFile(toText(scratchPath(kOutputLog)));
+        process_->setStandardErrorFile(toText(scratchPath(kErrorLog)));
+        connect(process_, &QProcess::finished, this, [this] {
+            if (waiting_ && plan_.wait != WaitKind::External)
+                QTimer::singleShot(0, this, &ToolRun::poll);
+        });
+        process_->start(toText(program), QStringList());
+        started = process_->waitForStarted();
+    }
+    if (!started) {
+        inform(dialog_, edition().cannotStart(programName(plan_.program)));
+        return false;
+    }
+    activeRun = this;
+    stoppedOnPurpose_ = false;
+    // Let the window settle once before the wait begins, as the program starts.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void ToolRun::beginWait() {
+    waiting_ = true;
+    firstTick_ = true;
+    switch (plan_.wait) {
+        case WaitKind::Blocking:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            overrideCursor_ = true;
+            timer_->start(plan_.intervalMs);
+            break;
+        case WaitKind::Responsive:
+        case WaitKind::PerTick:
+            timer_->start(plan_.intervalMs);
+            break;
+        case WaitKind::ProgressWindow:
+            progress_ = new ProgressWindow(plan_.progress, plan_.progressMaximum, dialog_);
+            progress_->setAttribute(Qt::WA_DeleteOnClose);
+            progress_->open();
+            timer_->start(kProgressTickMs);
+            break;
+        case WaitKind::External:
+            break;
+    }
+}
+
+void ToolRun::poll() {
+    if (!waiting_) return;
+    // Whether the tool had ended must be known before the read, so that a reading
+    // without the end value is really its last word.
+    const bool ended = !toolIsRunning();
+    const auto step = watch_.observe(readFlagLine(flagFilePath()), ended);
+    if (firstTick_) {
+        firstTick_ = false;
+        // After the first tick, blocking and responsive waits and the countdown
+        // windows keep reading within the tick; the others read once per tick.
+        const bool keepsReading =
+            plan_.wait == WaitKind::Blocking || plan_.wait == WaitKind::Responsive ||
+            (plan_.wait == WaitKind::ProgressWindow && plan_.progress != ProgressKind::Iterations);
+        if (keepsReading) timer_->setInterval(kLoopReadMs);
+    }
+    if (step.outcome == FlagWatch::Outcome::Progress) {
+        if (progress_) progress_->showValue(step.value, step.line);
+        emit progress(step.value, step.line);
+        return;
+    }
+    if (step.outcome != FlagWatch::Outcome::Waiting) conclude(step);
+}
+
+void ToolRun::concludeExternalWait(int value) {
+    if (!waiting_) return;
+    conclude(watch_.observe(FlagReading{value, QString::number(value)}, true));
+}
+
+void ToolRun::conclude(const FlagWatch::Step& step) {
+    switch (step.outcome) {
+        case FlagWatch::Outcome::Ended:
+            finishRun(step.value);
+            break;
+        case FlagWatch::Outcome::Refused:
+            refuse(step.value);
+            break;
+        case FlagWatch::Outcome::StoppedWithoutEnd:
+            reportStopped();
+            break;
+        case FlagWatch::Outcome::Waiting:
+        case FlagWatch::Outcome::Progress:
+            break;
+    }
+}
+
+void ToolRun::endWait() {
+    waiting_ = false;
+    timer_->stop();
+    if (overrideCursor_) {
+        QApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
+    main_.setBusyPointer(false);
+    if (activeRun == this) activeRun = nullptr;
+}
+
+void ToolRun::finishRun(int value) {
+    endWait();
+    const EndOfRun& end = plan_.atEnd;
+    if (progress_) {
+        progress_->showComplete();
+        progress_->finish();
+    }
+    if (!end.statusPrefix.isEmpty()) main_.setDataStatus(end.statusPrefix + end.dataPath);
+    if (end.showMainWindow) main_.showAfterRun(end.showExit, end.graph);
+    if (!end.report.isEmpty()) {
+        fs::path report = scratchPath(end.report.toStdString());
+        if (end.reportFromWorkingDirectory) {
+            if (auto folder = workingDirectory()) report = *folder / toPath(fixedName(end.report));
+        } else if (auto found = findIgnoringCase(scratchDirectory(), end.report.toStdString())) {
+            report = *found;
+        }
+        main_.showResultsFile(report);
+    }
+    if (end.deleteFlag) removeFile(flagFilePath());
+    if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
+    if (end.markSizingGraph || end.graph == GraphButton::ShownEnabled)
+        SizingGraphFlag::recordRun(end.markSizingGraph);
+    std::vector<ResultCopy> copies;
+    if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
+    copies.insert(copies.end(), end.copies.begin(), end.copies.end());
+    if (QStringList failures = copyResults(copies); !failures.isEmpty())
+        inform(dialog_, "Some results could not be copied into the working directory:\n\n" +
+                            failures.join('\n'));
+    setState(DialogState::Finished);
+    emit done(RunOutcome::Ended, value);
+}
+
+void ToolRun::refuse(int value) {
+    endWait();
+    if (progress_) progress_->finish();
+    for (const Refusal& r : plan_.refusals)
+        if (r.value == value) inform(dialog_, r.message);
+    main_.showAfterRun(true, GraphButton::Unchanged);
+    setState(DialogState::Finished);
+    emit done(RunOutcome::Refused, value);
+}
+
+void ToolRun::reportStopped() {
+    endWait();
+    if (progress_) progress_->finish();
+    if (!stoppedOnPurpose_) {
+        QString errors = toolErrors();
+        inform(dialog_, programName(plan_.program) + " stopped without finishing (" +
+                            describeExit() + "); its results are incomplete.\n\n" +
+                            (errors.isEmpty() ? QString("It wrote no error output.")
+                                              : "Its error output:\n" + errors));
+    }
+    main_.showAfterRun(true, GraphButton::Unchanged);
+    restoreState();
+    emit done(RunOutcome::Stopped, 0);
+}
+
+void ToolRun::stopTool() {
+    if (!toolIsRunning()) return;
+    stoppedOnPurpose_ = true;
+    process_->kill();
+    process_->waitForFinished(2000);
+    if (waiting_ && plan_.wait != WaitKind::External) poll();
+}
+
+QString ToolRun::describeExit() const {
+    if (!process_) return "it did not start";
+    if (process_->exitStatus() == QProcess::CrashExit) return "it crashed";
+    return "exit status " + QString::number(process_->exitCode());
+}
+
+QString ToolRun::toolErrors() const {
+    QString errors = tailOf(scratchPath(kErrorLog));
+    return errors.isEmpty() ? tailOf(scratchPath(kOutputLog)) : errors;
+}
+
+void ToolRun::setState(DialogState state) {
+    if (plan_.controls) plan_.controls->setState(state);
+}
+
+void ToolRun::restoreState() {
+    if (plan_.controls) plan_.controls->restoreStateBeforeRun();
+}
+
+}  // namespace tarnova
