@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/programrun.h"
 #include "bench/support.h"
 #include "common/platform.h"
 
@@ -28,65 +29,6 @@ constexpr size_t kSmall = 10000, kLarge = 100000;
 // Peaks within this many megabytes of each other count as flat: allocator and
 // stdio pages differ a little from run to run.
 constexpr double kFlatSlackMB = 2.0;
-
-struct Run {
-    int status = -1;
-    double peakMB = 0.0;
-};
-
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
-    return text;
-}
-
-// Runs `program` from the program folder with the scratch directory as working
-// directory. `partner` is called every few milliseconds while it runs.
-template <class Partner>
-Run runProgram(const std::string& program, const fs::path& scratch, Partner&& partner) {
-    const std::string path = (programFolder() / program).string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(scratch.c_str()) != 0) ::_exit(127);
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
-        ::setenv("TARNOVA_SCRATCH", scratch.c_str(), 1);
-        char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        ::execv(path.c_str(), argv);
-        ::_exit(127);
-    }
-    Run run;
-    rusage usage{};
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
-        if (done == child) break;
-        if (done < 0) return run;
-        partner();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakMB = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    return run;
-}
-
-Run runProgram(const std::string& program, const fs::path& scratch) {
-    return runProgram(program, scratch, [] {});
-}
-
-// mapgroup takes turns with the front end: hand the turn back whenever it has
-// written 0 into the flag file.
-Run runMapgroup(const fs::path& scratch) {
-    const fs::path flag = scratch / "flag.txt";
-    writeText(flag, "1");
-    return runProgram("mapgroup", scratch, [&] {
-        if (readText(flag) == "0") writeText(flag, "1");
-    });
-}
 
 struct Peaks {
     Run small, large;
@@ -113,7 +55,7 @@ Peaks measure(const WorkFolder& folder, const std::string& program) {
             run = runProgram("pwlfit", scratch);
         } else {
             writeText(scratch / "temp.txt", data + "\n23\n10\n50\n1\n");
-            run = runMapgroup(scratch);
+            run = runTakingTurns("mapgroup", scratch);
         }
         (patterns == kSmall ? peaks.small : peaks.large) = run;
     }

@@ -24,11 +24,27 @@ void moveToMeansKeepingEmptyClusters(Centers& centers, const std::vector<double>
 
 }  // namespace
 
+namespace {
+
+// The squared distance from `x` to the nearest of the first `count` centers.
+double distanceToNearest(const Centers& centers, size_t count, const double* x) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < count; ++k)
+        nearest = std::min(nearest, squaredDistance(centers.center(k), x, centers.dimension));
+    return nearest;
+}
+
+}  // namespace
+
 // Seeding in the manner of k-means++: the first center is a pattern drawn
 // uniformly, each further one a pattern drawn with probability proportional to
 // its squared distance from the nearest center chosen so far. A chosen pattern
 // is at distance 0 from itself, so every center is a distinct vector, and
 // well-separated groups almost always each receive one.
+//
+// The distances are computed afresh in two passes over the data for each new
+// center (one for their total, one to find the draw) rather than kept, so that
+// memory does not grow with the number of patterns.
 Expected<Centers> initialKMeansCenters(ScratchCopy& data, size_t dimension, size_t clusters) {
     Centers centers(clusters, dimension);
     UniformGenerator uniform = trainingGenerator();
@@ -37,16 +53,11 @@ Expected<Centers> initialKMeansCenters(ScratchCopy& data, size_t dimension, size
     if (!first) return Error{first.error()};
     std::copy_n(first->begin(), dimension, centers.center(0));
 
-    std::vector<double> nearest(P, std::numeric_limits<double>::infinity());
     for (size_t chosen = 1; chosen < clusters; ++chosen) {
-        const double* newest = centers.center(chosen - 1);
         if (auto rewound = data.rewind(); !rewound) return Error{rewound.error()};
         double total = 0.0;
-        size_t p = 0;
-        for (auto x = data.next(); !x.empty(); x = data.next(), ++p) {
-            nearest[p] = std::min(nearest[p], squaredDistance(newest, x.data(), dimension));
-            total += nearest[p];
-        }
+        for (auto x = data.next(); !x.empty(); x = data.next())
+            total += distanceToNearest(centers, chosen, x.data());
         if (data.failed()) return data.readError();
         if (total == 0.0) {
             return Error{"The data holds only " + std::to_string(chosen) +
@@ -54,14 +65,18 @@ Expected<Centers> initialKMeansCenters(ScratchCopy& data, size_t dimension, size
                          std::to_string(clusters) + " clusters need at least as many."};
         }
         const double target = uniform.next() * total;
+        if (auto rewound = data.rewind(); !rewound) return Error{rewound.error()};
         double cumulative = 0.0;
         size_t pick = P;
-        for (p = 0; p < P; ++p) {
-            if (nearest[p] == 0.0) continue;
+        size_t p = 0;
+        for (auto x = data.next(); !x.empty(); x = data.next(), ++p) {
+            const double distance = distanceToNearest(centers, chosen, x.data());
+            if (distance == 0.0) continue;
             pick = p;  // the last candidate, should rounding leave the target unreached
-            cumulative += nearest[p];
+            cumulative += distance;
             if (cumulative > target) break;
         }
+        if (data.failed()) return data.readError();
         auto pattern = data.patternAt(pick);
         if (!pattern) return Error{pattern.error()};
         std::copy_n(pattern->begin(), dimension, centers.center(chosen));

@@ -24,3 +24,7 @@ function(tarnova_add_test name)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# Preloaded into a tool under test to bring on a fault at a chosen moment.
+add_library(tarnova_fault_injector MODULE ${CMAKE_CURRENT_LIST_DIR}/support/fault_injector.cpp)
+target_link_libraries(tarnova_fault_injector PRIVATE ${CMAKE_DL_LIBS})

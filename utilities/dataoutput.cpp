@@ -1,5 +1,7 @@
 #include "utilities/dataoutput.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,14 +16,37 @@ namespace {
 
 constexpr size_t kFlushAt = size_t(1) << 16;
 
+// The hidden name of an output being written, without the writer's process id.
+std::string partialPrefixFor(const fs::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".partial-";
+    return prefix;
+}
+
 fs::path partialNameFor(const fs::path& target) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".partial-";
-    name += std::to_string(::getpid());
+    std::string name = partialPrefixFor(target) + std::to_string(::getpid());
     fs::path partial = target;
     partial.replace_filename(name);
     return partial;
+}
+
+// Removes the hidden files that runs killed between naming their output and
+// moving it into place left beside `target`: those whose process is gone.
+void removeStalePartials(const fs::path& target) {
+    const std::string prefix = partialPrefixFor(target);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+        if (::kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 // Two spellings of one file: the same file on disk, or the same normalised path.
@@ -40,6 +65,20 @@ Expected<PatternOutput> PatternOutput::create(const fs::path& target) {
     if (fs::is_directory(target, ec)) {
         return Error{"Cannot write " + target.string() + ": it is a folder."};
     }
+    removeStalePartials(target);
+    // An unnamed file in the target's folder: a run that is killed or fails
+    // before commit() leaves nothing behind, not even a hidden file.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        if (std::FILE* file = ::fdopen(unnamed, "w")) return PatternOutput(file, target, {});
+        ::close(unnamed);
+        return Error{"Cannot write " + target.string() + ": " + std::strerror(errno) + "."};
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return Error{"Cannot write " + target.string() + ": " + std::strerror(errno) + "."};
+    }
+    // A file system without unnamed files: a hidden file beside the target.
     fs::path partial = partialNameFor(target);
     // "x": never follow or reuse a file someone else left under the hidden name.
     std::FILE* file = std::fopen(partial.c_str(), "wx");
@@ -64,7 +103,7 @@ void PatternOutput::discard() {
     if (!file_) return;
     std::fclose(std::exchange(file_, nullptr));
     std::error_code ec;
-    fs::remove(partial_, ec);
+    if (!partial_.empty()) fs::remove(partial_, ec);
 }
 
 std::string numberText(double value) {
@@ -103,9 +142,25 @@ void PatternOutput::flush() {
 Status PatternOutput::commit() {
     if (!file_) return Error{"The output file " + target_.string() + " was already finished."};
     flush();
-    bool failed = writeFailed_ || std::ferror(file_) != 0;
-    failed = (std::fclose(std::exchange(file_, nullptr)) != 0) || failed;
+    bool failed = writeFailed_ || std::fflush(file_) != 0 || std::ferror(file_) != 0;
+    if (failed) {
+        discard();
+        return Error{"Cannot finish writing " + target_.string() + " (is the disk full?)."};
+    }
     std::error_code ec;
+    if (partial_.empty()) {
+        // Name the unnamed file beside the target, then move it over the target.
+        partial_ = partialNameFor(target_);
+        fs::remove(partial_, ec);
+        const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_));
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, partial_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const int reason = errno;
+            partial_.clear();
+            discard();
+            return Error{"Cannot write " + target_.string() + ": " + std::strerror(reason) + "."};
+        }
+    }
+    failed = std::fclose(std::exchange(file_, nullptr)) != 0;
     if (failed) {
         fs::remove(partial_, ec);
         return Error{"Cannot finish writing " + target_.string() + " (is the disk full?)."};

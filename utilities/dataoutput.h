@@ -17,9 +17,10 @@ namespace fs = std::filesystem;
 // one blank, each in the shortest form that reads back as the same double (so a
 // copied column keeps every digit that mattered, and 0.1 stays 0.1).
 //
-// The numbers go to a hidden file beside the target, which commit() moves into
-// place. A run that fails before commit() leaves neither a partial file nor a
-// damaged earlier file of that name: the destructor removes the hidden file.
+// The numbers go to an unnamed file in the target's folder (a hidden file beside
+// the target where the file system has no unnamed files), which commit() moves
+// into place. A run that fails or is killed before commit() leaves neither a
+// partial file nor a damaged earlier file of that name.
 class PatternOutput {
   public:
     static Expected<PatternOutput> create(const fs::path& target);

@@ -75,11 +75,13 @@ QPointF errorMark(const ChartFrame& frame, int iteration, double mse, int xMax, 
 namespace {
 
 // Position along one direction of the picture: the largest coordinate at 150, the
-// smallest at `extent` - 350; the middle when every coordinate is the same.
+// smallest at `extent` - 350; the middle when every coordinate is the same. The
+// fraction of the way comes first, from differences of halves: neither overflows
+// when the coordinates lie near both ends of the double range.
 double placeAlong(double value, double high, double low, double extent) {
     const double span = extent - 500.0;
     if (!(high > low)) return 150.0 + span / 2.0;
-    return 150.0 + span * (high - value) / (high - low);
+    return 150.0 + span * ((high / 2 - value / 2) / (high / 2 - low / 2));
 }
 
 }  // namespace

@@ -253,7 +253,8 @@ void ClusterPlotWindow::savePicture() {
                                       qtFileFilter("PNG Pictures (*.png)|*.png"));
     if (file.trimmed().isEmpty()) return;
     if (!file.endsWith(".png", Qt::CaseInsensitive)) file += ".png";
-    if (!grab().save(file, "PNG")) inform(this, "The picture could not be saved as " + file + ".");
+    if (!savePngWhole(grab().toImage(), file))
+        inform(this, "The picture could not be saved as " + file + ".");
 }
 
 double ClusterPlotWindow::pixelsPerTwip() const { return twipsToPixels(1440.0, this) / 1440.0; }

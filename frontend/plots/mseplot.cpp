@@ -201,7 +201,7 @@ bool MsePlotWindow::savePicture(const QString& file) const {
         QPainter painter(&image);
         draw(painter, size());
     }
-    return image.save(file, "PNG");
+    return savePngWhole(image, file);
 }
 
 void MsePlotWindow::chooseFileAndSave() {

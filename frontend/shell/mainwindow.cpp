@@ -207,7 +207,7 @@ QString Main::resultsText() const { return results_->toPlainText(); }
 
 bool Main::showResultsFile(const std::filesystem::path& file) {
     results_->show();
-    auto text = readTextFile(file);
+    auto text = readReportForDisplay(file);
     if (!text) {
         inform(this, QString::fromStdString(text.error()));
         return false;

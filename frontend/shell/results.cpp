@@ -1,8 +1,10 @@
 #include "frontend/shell/results.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <system_error>
 
+#include "common/filecopy.h"
 #include "common/platform.h"
 #include "frontend/shell/shellpaths.h"
 
@@ -54,12 +56,8 @@ QStringList copyResults(const std::vector<ResultCopy>& copies) {
                             .arg(copy.scratchName, toText(scratch));
             continue;
         }
-        std::error_code ec;
-        fs::copy_file(*source, target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            failures << QString("Cannot copy %1 to %2: %3.")
-                            .arg(toText(*source), toText(target),
-                                 QString::fromStdString(ec.message()));
+        if (auto copied = replaceWithCopy(*source, target); !copied)
+            failures << QString::fromStdString(copied.error());
     }
     return failures;
 }
@@ -77,6 +75,11 @@ std::vector<ResultCopy> copiesListedIn(const QString& listName) {
         if (!name.isEmpty() && name != "." && name != "..") copies.push_back({name, name});
     }
     return copies;
+}
+
+bool savePngWhole(const QImage& picture, const QString& file) {
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG") && out.commit();
 }
 
 }  // namespace tarnova

@@ -2,11 +2,13 @@
 //
 // The working directory is the first line of wkdir.txt in the scratch directory,
 // read afresh for every copy, so a change of folder takes effect at once. A copy
-// replaces a file of the same name; scratch names are matched ignoring case (a tool
+// replaces a file of the same name whole or not at all (a failed copy leaves the
+// earlier file as it was); scratch names are matched ignoring case (a tool
 // may write "SomClust.wts" where the front end copies "somclust.wts"). Nothing
 // fails silently: every copy that cannot be made comes back as a message.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -36,5 +38,9 @@ QStringList copyResults(const std::vector<ResultCopy>& copies);
 // `listName` (the weights list of the piecewise linear network training tool). A
 // missing list gives a copy of the list itself, so that its absence is reported.
 std::vector<ResultCopy> copiesListedIn(const QString& listName);
+
+// Saves `picture` as a PNG file through a file beside it that is renamed into
+// place, so that a save that fails half-way leaves an earlier picture whole.
+bool savePngWhole(const QImage& picture, const QString& file);
 
 }  // namespace tarnova

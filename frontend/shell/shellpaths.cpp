@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "common/platform.h"
@@ -59,6 +60,27 @@ Expected<QString> readTextFile(const fs::path& file) {
         return Error{"Cannot open " + file.string() + ": " + in.errorString().toStdString() + "."};
     QString text = QString::fromLocal8Bit(in.readAll());
     text.replace("\r\n", "\n");
+    return text;
+}
+
+Expected<QString> readReportForDisplay(const fs::path& file, qint64 limit) {
+    QFile in(toText(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return Error{"Cannot open " + file.string() + ": " + in.errorString().toStdString() + "."};
+    const qint64 size = in.size();
+    QByteArray bytes = in.read(std::min(size, limit));
+    const bool cut = size > bytes.size();
+    if (cut) {
+        if (qsizetype lineEnd = bytes.lastIndexOf('\n'); lineEnd >= 0) bytes.truncate(lineEnd + 1);
+    }
+    QString text = QString::fromLocal8Bit(bytes);
+    text.replace("\r\n", "\n");
+    text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    if (cut)
+        text += QString("\n[Only the first %1 of the %2 bytes of %3 are shown here.]\n")
+                    .arg(bytes.size())
+                    .arg(size)
+                    .arg(toText(file));
     return text;
 }
 

@@ -37,6 +37,12 @@ QString toText(const fs::path& path);
 // names the file and the reason.
 Expected<QString> readTextFile(const fs::path& file);
 
+// A report for the results pane: as readTextFile, but a file over `limit` bytes is
+// cut at the last line end within the limit and ends with a note saying so, and
+// NUL bytes of a binary file show as U+FFFD, so that no file can stall the pane.
+inline constexpr qint64 kReportDisplayLimit = qint64(4) << 20;
+Expected<QString> readReportForDisplay(const fs::path& file, qint64 limit = kReportDisplayLimit);
+
 // 1440 twips per inch, converted with the widget's logical DPI (15 twips = 1 px at 96 DPI).
 int twipsToPixels(double twips, const QWidget* widget = nullptr);
 

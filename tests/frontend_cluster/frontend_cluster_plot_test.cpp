@@ -108,6 +108,9 @@ class ClusterPlotTest : public QObject {
             << QList<QPointF>{{2, 4}, {2, 0}} << QList<QPointF>{{650, 150}, {650, 550}};
         QTest::newRow("all centers equal")
             << QList<QPointF>{{7, 7}, {7, 7}} << QList<QPointF>{{650, 350}, {650, 350}};
+        QTest::newRow("centers at both ends of the double range")
+            << QList<QPointF>{{1e308, -1e308}, {-1e308, 1e308}}
+            << QList<QPointF>{{150, 550}, {1150, 150}};
     }
     void clusterPictureSpreadsTheCenters() {
         QFETCH(QList<QPointF>, coordinates);

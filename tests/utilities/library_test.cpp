@@ -1,8 +1,11 @@
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 #include "utilities/columnlist.h"
@@ -138,6 +141,28 @@ TEST_F(UtilityFiles, AnOutputAppearsOnlyWhenCommitted) {
     auto missingFolder = PatternOutput::create(scratch("no/such/folder/out.tra"));
     ASSERT_FALSE(missingFolder.ok());
     EXPECT_NE(missingFolder.error().find("no/such/folder/out.tra"), std::string::npos);
+}
+
+// A run killed between naming its output and moving it into place leaves a
+// hidden file; the next output of that name removes it once its writer is gone.
+TEST_F(UtilityFiles, HiddenFilesOfKilledWritersAreRemovedAndLiveOnesKept) {
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".out.tra.partial-" + std::to_string(gone);
+    const std::string live = ".out.tra.partial-1";  // init never ends
+    const std::string other = ".other.tra.partial-" + std::to_string(gone);
+    for (const auto& name : {stale, live, other}) writeText(scratch(name), "half a patt");
+
+    auto out = PatternOutput::create(scratch("out.tra"));
+    ASSERT_TRUE(out.ok());
+    out->add(1.0);
+    out->endPattern();
+    ASSERT_TRUE(out->commit().ok());
+    EXPECT_FALSE(std::filesystem::exists(scratch(stale)));
+    EXPECT_TRUE(std::filesystem::exists(scratch(live)));
+    EXPECT_TRUE(std::filesystem::exists(scratch(other)));
 }
 
 TEST_F(UtilityFiles, StatisticsStayAccurateFarFromZero) {
