@@ -112,10 +112,12 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(separator(process));
     t.push_back(help(at(process, "&Help"), "\\MULTILAYER_PROCESS_HELP.TXT",
                      "Data Processing using Trained MLP Help"));
+    t.push_back(dialog(at(mlp, "&Export Network..."), "FormForNetExport", "Export Network"));
 
     t.push_back(dialog(at(functional, "&Training"), "FormForpolynet", "polynet Training"));
     t.push_back(dialog(at(functional, "&Testing"), "FormForpolyscore", "polynet Testing"));
     t.push_back(dialog(at(functional, "&Process data"), "FormForpolyapply", "polynet Processing"));
+    t.push_back(dialog(at(functional, "&Export Network..."), "FormForNetExport", "Export Network"));
     t.push_back(separator(functional));
     t.push_back(
         help(at(functional, "&Help"), "\\FUNCTIONAL_HELP.TXT", "Functional Link Network Help"));
@@ -123,6 +125,7 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(dialog(at(pln, "&Testing"), "PlnTest", "Piecewise Linear Network Testing"));
     t.push_back(dialog(at(pln, "&Process data"), "FormForpwlapply",
                        "Piecewise Linear Network Data Processing"));
+    t.push_back(dialog(at(pln, "&Export Network..."), "FormForNetExport", "Export Network"));
     t.push_back(separator(pln));
     t.push_back(help(at(pln, "&Help"), "\\PLN_HELP.TXT", "Piecewise Linear Network Help"));
     t.push_back(dialog(at(conventional, "&K-Mean"), "Kmean", "K - Mean"));
