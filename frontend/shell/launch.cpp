@@ -14,6 +14,7 @@
 #include "common/platform.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/prompts.h"
+#include "frontend/shell/runrecords.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/sizinggraph.h"
 
@@ -42,6 +43,11 @@ QString tailOf(const fs::path& file) {
 void removeFile(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
+}
+
+std::string readWhole(const fs::path& file) {
+    QFile in(toText(file));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
 }
 
 }  // namespace
@@ -194,6 +200,9 @@ bool ToolRun::launch() {
             if (waiting_ && plan_.wait != WaitKind::External)
                 QTimer::singleShot(0, this, &ToolRun::poll);
         });
+        jobText_ = readWhole(scratchPath(plan_.jobFileName.toStdString()));
+        startedAt_ = utcTimestamp();
+        clock_.start();
         process_->start(toText(program), QStringList());
         started = process_->waitForStarted();
     }
@@ -310,14 +319,38 @@ void ToolRun::finishRun(int value) {
     if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
     if (end.markSizingGraph || end.graph == GraphButton::ShownEnabled)
         SizingGraphFlag::recordRun(end.markSizingGraph);
+    copyResultsAndRecord(value);
+    setState(DialogState::Finished);
+    emit done(RunOutcome::Ended, value);
+}
+
+void ToolRun::copyResultsAndRecord(int endValue) {
+    const EndOfRun& end = plan_.atEnd;
     std::vector<ResultCopy> copies;
     if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
     copies.insert(copies.end(), end.copies.begin(), end.copies.end());
-    if (QStringList failures = copyResults(copies); !failures.isEmpty())
+    // One copy at a time, so that the record lists exactly the results that arrived.
+    std::vector<ResultCopy> copied;
+    QStringList failures;
+    for (const ResultCopy& copy : copies) {
+        QStringList failed = copyResults({copy});
+        if (failed.isEmpty()) copied.push_back(copy);
+        failures += failed;
+    }
+    if (!failures.isEmpty())
         inform(dialog_, "Some results could not be copied into the working directory:\n\n" +
                             failures.join('\n'));
-    setState(DialogState::Finished);
-    emit done(RunOutcome::Ended, value);
+    RunRecord record;
+    record.tool = programName(plan_.program).toStdString();
+    record.version = toolkitVersion();
+    record.started = startedAt_;
+    record.durationSeconds = clock_.isValid() ? clock_.elapsed() / 1000.0 : 0;
+    record.endValue = endValue;
+    record.jobFileName = plan_.jobFileName.toStdString();
+    record.jobText = jobText_;
+    if (auto written = leaveRunRecord(std::move(record), copied); !written)
+        inform(dialog_, "The run record could not be written: " +
+                            QString::fromStdString(written.error()));
 }
 
 void ToolRun::refuse(int value) {

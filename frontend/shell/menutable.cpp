@@ -67,6 +67,7 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(help(at(util, "&Help"), "\\UTILITY_HELP.TXT", "Utilities Help"));
     t.push_back(separator({"&Utilities"}));
     t.push_back(entry({"&Utilities", "&Clear Main Form"}, C::ClearMainForm));
+    t.push_back(entry({"&Utilities", "&Run Again..."}, C::RunAgain));
     t.push_back(separator({"&Utilities"}));
     t.push_back(entry({"&Utilities", "&Exit"}, C::Exit));
 

@@ -44,6 +44,7 @@ const char* const kMenuTree[] = {
     "&Utilities/&Utilities and Tools/&Help",
     "&Utilities/-",
     "&Utilities/&Clear Main Form",
+    "&Utilities/&Run Again...",
     "&Utilities/-",
     "&Utilities/&Exit",
     "&Data Pre-Processing",
