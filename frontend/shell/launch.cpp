@@ -12,6 +12,7 @@
 
 #include "common/flagfile.h"
 #include "common/platform.h"
+#include "common/scratchlock.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/runrecords.h"
@@ -48,6 +49,44 @@ void removeFile(const fs::path& file) {
 std::string readWhole(const fs::path& file) {
     QFile in(toText(file));
     return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+}
+
+// The scratch lock of this program and the run it is held for. Runs of one program
+// already take turns (ToolRun::active()), so a run that starts while an earlier one
+// still holds the lock (a live plot whose tool has ended) takes it over rather than
+// locking its own program out.
+struct HeldLock {
+    std::optional<ScratchLock> lock;
+    fs::path folder;
+    const ToolRun* holder = nullptr;
+};
+
+HeldLock& heldLock() {
+    static HeldLock held;
+    return held;
+}
+
+std::optional<QString> takeScratchLock(const ToolRun* run) {
+    HeldLock& held = heldLock();
+    const fs::path folder = scratchDirectory();
+    if (held.lock && held.folder == folder) {
+        held.holder = run;
+        return std::nullopt;
+    }
+    held.lock.reset();
+    auto lock = ScratchLock::tryLock(folder);
+    if (!lock) return QString::fromStdString(lock.error());
+    held.lock.emplace(std::move(*lock));
+    held.folder = folder;
+    held.holder = run;
+    return std::nullopt;
+}
+
+void releaseScratchLock(const ToolRun* run) {
+    HeldLock& held = heldLock();
+    if (held.holder != run) return;
+    held.lock.reset();
+    held.holder = nullptr;
 }
 
 }  // namespace
@@ -92,6 +131,7 @@ ToolRun::ToolRun(Main& main, QWidget* dialog) : QObject(dialog), main_(main), di
 
 ToolRun::~ToolRun() {
     if (activeRun == this) activeRun = nullptr;
+    releaseScratchLock(this);
     if (overrideCursor_) QApplication::restoreOverrideCursor();
     releaseProcess();
 }
@@ -136,13 +176,17 @@ bool ToolRun::start(const RunPlan& plan) {
         emit done(RunOutcome::Busy, 0);
         return false;
     }
-    if (!prepare(plan)) return false;
+    if (!prepare(plan)) {
+        releaseScratchLock(this);
+        return false;
+    }
 
     if (plan_.hideMainButtons) main_.prepareForRun(plan_.hideResultsPane);
     if (plan_.hourglass) main_.setBusyPointer(true);
     setState(DialogState::Running);
 
     if (!launch()) {
+        releaseScratchLock(this);
         main_.setBusyPointer(false);
         main_.showAfterRun(true, GraphButton::Unchanged);
         restoreState();
@@ -165,6 +209,11 @@ bool ToolRun::prepare(const RunPlan& plan) {
         return false;
     };
     if (auto missing = missingScratchDirectory()) return invalid(QString::fromStdString(*missing));
+    if (auto refusal = takeScratchLock(this)) {
+        inform(dialog_, *refusal);
+        emit done(RunOutcome::Busy, 0);
+        return false;
+    }
     if (plan_.deleteFlagFirst) removeFile(flagFilePath());
     if (plan_.deleteJobFile) removeFile(scratchPath(plan_.jobFileName.toStdString()));
     if (plan_.check) {
@@ -295,6 +344,7 @@ void ToolRun::endWait() {
     }
     main_.setBusyPointer(false);
     if (activeRun == this) activeRun = nullptr;
+    releaseScratchLock(this);
 }
 
 void ToolRun::finishRun(int value) {

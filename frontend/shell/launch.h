@@ -25,6 +25,9 @@
 //      then the dialog's finished state and done(Ended); at a refusal value: its
 //      message, the finished state and done(Refused).
 //
+// From step 2 to the end of the wait the run holds the scratch directory's lock
+// (common/scratchlock.h): another program holding it refuses the run with its
+// message and done(Busy). Runs of this program hand the lock on to each other.
 // A run whose results were copied into the working directory leaves its run record
 // beside them (runrecords.h).
 //
