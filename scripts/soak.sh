@@ -16,5 +16,5 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" --target frontend_soak_test -j2 >/dev/null
 start=$(date +%s)
-QT_QPA_PLATFORM=offscreen TARNOVA_SOAK_RUNS=${1:-2000} nice "$build/tests/frontend_soak_test"
+QT_QPA_PLATFORM=offscreen TARNOVA_SOAK_RUNS=${1:-2000} nice "$build/tests/frontend_soak_test" -maxwarnings 0
 echo "whole run: $(( $(date +%s) - start )) s"
