@@ -14,6 +14,7 @@
 #include "cli/sha256.h"
 #include "cli/tooltable.h"
 #include "common/platform.h"
+#include "common/scratchlock.h"
 
 namespace tarnova::cli {
 
@@ -300,6 +301,8 @@ int runAndKeep(const ToolSpec& tool, const FieldValues& values, const std::strin
     auto scratch = PrivateScratch::create(tool.name);
     if (!scratch) return failure(kNotKept, scratch.error());
     if (settings.keepScratch) scratch->keep();
+    auto lock = ScratchLock::tryLock(scratch->path());
+    if (!lock) return failure(kNotKept, lock.error());
     ProgressLine progress(tool.name, !settings.quiet);
     RunRecord record;
     record.tool = tool.name;

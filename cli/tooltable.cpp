@@ -162,6 +162,13 @@ std::vector<ToolSpec> buildTable() {
                      .fields = processing("functional link weights file (from polynet)",
                                           "results/polynettrainwts.wts"),
                      .results = {{"result.txt", "resultpolyapply.txt"}}});
+    table.push_back({.name = "netexport",
+                     .summary = "writes a trained network as a C or Python source file",
+                     .fields = {input("weights", "MLP, PLN or functional link weights file",
+                                      "results/resultmlptrain.wts"),
+                                text("language", "c or python", "c"),
+                                output("output", "the source file to write", "network.c")},
+                     .results = {{"result.txt", "resultnetexport.txt"}}});
     table.push_back({.name = "mapgroup",
                      .summary = "self-organizing map clustering",
                      .fields = clustering(),

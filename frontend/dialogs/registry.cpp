@@ -11,6 +11,7 @@
 #include "frontend/dialogs/mlp/training.h"
 #include "frontend/dialogs/networks/featureselection.h"
 #include "frontend/dialogs/networks/funclink.h"
+#include "frontend/dialogs/networks/netexport.h"
 #include "frontend/dialogs/networks/plntraining.h"
 #include "frontend/dialogs/networks/plnuse.h"
 #include "frontend/dialogs/utilities/colstats.h"
@@ -68,7 +69,8 @@ void registerNetworkDialogs(Main& main) {
                         {"FormForpolynet", opens<FuncLinkTrainingDialog>},
                         {"FormForpolyscore", opens<FuncLinkTestingDialog>},
                         {"FormForpolyapply", opens<FuncLinkProcessingDialog>},
-                        {"inputrankfrm", opens<FeatureSelectionDialog>}});
+                        {"inputrankfrm", opens<FeatureSelectionDialog>},
+                        {"FormForNetExport", opens<NetExportDialog>}});
 }
 
 void registerClusterDialogs(Main& main) {

@@ -12,8 +12,10 @@
 
 #include "common/flagfile.h"
 #include "common/platform.h"
+#include "common/scratchlock.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/prompts.h"
+#include "frontend/shell/runrecords.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/sizinggraph.h"
 
@@ -42,6 +44,49 @@ QString tailOf(const fs::path& file) {
 void removeFile(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
+}
+
+std::string readWhole(const fs::path& file) {
+    QFile in(toText(file));
+    return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
+}
+
+// The scratch lock of this program and the run it is held for. Runs of one program
+// already take turns (ToolRun::active()), so a run that starts while an earlier one
+// still holds the lock (a live plot whose tool has ended) takes it over rather than
+// locking its own program out.
+struct HeldLock {
+    std::optional<ScratchLock> lock;
+    fs::path folder;
+    const ToolRun* holder = nullptr;
+};
+
+HeldLock& heldLock() {
+    static HeldLock held;
+    return held;
+}
+
+std::optional<QString> takeScratchLock(const ToolRun* run) {
+    HeldLock& held = heldLock();
+    const fs::path folder = scratchDirectory();
+    if (held.lock && held.folder == folder) {
+        held.holder = run;
+        return std::nullopt;
+    }
+    held.lock.reset();
+    auto lock = ScratchLock::tryLock(folder);
+    if (!lock) return QString::fromStdString(lock.error());
+    held.lock.emplace(std::move(*lock));
+    held.folder = folder;
+    held.holder = run;
+    return std::nullopt;
+}
+
+void releaseScratchLock(const ToolRun* run) {
+    HeldLock& held = heldLock();
+    if (held.holder != run) return;
+    held.lock.reset();
+    held.holder = nullptr;
 }
 
 }  // namespace
@@ -86,6 +131,7 @@ ToolRun::ToolRun(Main& main, QWidget* dialog) : QObject(dialog), main_(main), di
 
 ToolRun::~ToolRun() {
     if (activeRun == this) activeRun = nullptr;
+    releaseScratchLock(this);
     if (overrideCursor_) QApplication::restoreOverrideCursor();
     releaseProcess();
 }
@@ -130,13 +176,17 @@ bool ToolRun::start(const RunPlan& plan) {
         emit done(RunOutcome::Busy, 0);
         return false;
     }
-    if (!prepare(plan)) return false;
+    if (!prepare(plan)) {
+        releaseScratchLock(this);
+        return false;
+    }
 
     if (plan_.hideMainButtons) main_.prepareForRun(plan_.hideResultsPane);
     if (plan_.hourglass) main_.setBusyPointer(true);
     setState(DialogState::Running);
 
     if (!launch()) {
+        releaseScratchLock(this);
         main_.setBusyPointer(false);
         main_.showAfterRun(true, GraphButton::Unchanged);
         restoreState();
@@ -159,6 +209,11 @@ bool ToolRun::prepare(const RunPlan& plan) {
         return false;
     };
     if (auto missing = missingScratchDirectory()) return invalid(QString::fromStdString(*missing));
+    if (auto refusal = takeScratchLock(this)) {
+        inform(dialog_, *refusal);
+        emit done(RunOutcome::Busy, 0);
+        return false;
+    }
     if (plan_.deleteFlagFirst) removeFile(flagFilePath());
     if (plan_.deleteJobFile) removeFile(scratchPath(plan_.jobFileName.toStdString()));
     if (plan_.check) {
@@ -193,6 +248,9 @@ bool ToolRun::launch() {
             if (waiting_ && plan_.wait != WaitKind::External)
                 QTimer::singleShot(0, this, &ToolRun::poll);
         });
+        jobText_ = readWhole(scratchPath(plan_.jobFileName.toStdString()));
+        startedAt_ = utcTimestamp();
+        clock_.start();
         process_->start(toText(program), QStringList());
         started = process_->waitForStarted();
     }
@@ -285,6 +343,7 @@ void ToolRun::endWait() {
     }
     main_.setBusyPointer(false);
     if (activeRun == this) activeRun = nullptr;
+    releaseScratchLock(this);
 }
 
 void ToolRun::finishRun(int value) {
@@ -309,14 +368,38 @@ void ToolRun::finishRun(int value) {
     if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
     if (end.markSizingGraph || end.graph == GraphButton::ShownEnabled)
         SizingGraphFlag::recordRun(end.markSizingGraph);
+    copyResultsAndRecord(value);
+    setState(DialogState::Finished);
+    emit done(RunOutcome::Ended, value);
+}
+
+void ToolRun::copyResultsAndRecord(int endValue) {
+    const EndOfRun& end = plan_.atEnd;
     std::vector<ResultCopy> copies;
     if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
     copies.insert(copies.end(), end.copies.begin(), end.copies.end());
-    if (QStringList failures = copyResults(copies); !failures.isEmpty())
+    // One copy at a time, so that the record lists exactly the results that arrived.
+    std::vector<ResultCopy> copied;
+    QStringList failures;
+    for (const ResultCopy& copy : copies) {
+        QStringList failed = copyResults({copy});
+        if (failed.isEmpty()) copied.push_back(copy);
+        failures += failed;
+    }
+    if (!failures.isEmpty())
         inform(dialog_, "Some results could not be copied into the working directory:\n\n" +
                             failures.join('\n'));
-    setState(DialogState::Finished);
-    emit done(RunOutcome::Ended, value);
+    RunRecord record;
+    record.tool = programName(plan_.program).toStdString();
+    record.version = toolkitVersion();
+    record.started = startedAt_;
+    record.durationSeconds = clock_.isValid() ? clock_.elapsed() / 1000.0 : 0;
+    record.endValue = endValue;
+    record.jobFileName = plan_.jobFileName.toStdString();
+    record.jobText = jobText_;
+    if (auto written = leaveRunRecord(std::move(record), copied); !written)
+        inform(dialog_, "The run record could not be written: " +
+                            QString::fromStdString(written.error()));
 }
 
 void ToolRun::refuse(int value) {

@@ -25,6 +25,12 @@
 //      then the dialog's finished state and done(Ended); at a refusal value: its
 //      message, the finished state and done(Refused).
 //
+// From step 2 to the end of the wait the run holds the scratch directory's lock
+// (common/scratchlock.h): another program holding it refuses the run with its
+// message and done(Busy). Runs of this program hand the lock on to each other.
+// A run whose results were copied into the working directory leaves its run record
+// beside them (runrecords.h).
+//
 // No wait freezes the window and none waits forever for a tool that has gone: when
 // the tool's process has ended and a last read of the flag file finds no end value,
 // the run ends with a message naming the tool and showing its error output, and the
@@ -58,6 +64,7 @@
 // in the form kit, frontend/dialogs/form.h.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -243,6 +250,7 @@ class ToolRun : public QObject {
     void releaseProcess();
     bool blocksOtherRuns() const;
     QString describeExit() const;
+    void copyResultsAndRecord(int endValue);
 
     Main& main_;
     QPointer<QWidget> dialog_;
@@ -255,6 +263,10 @@ class ToolRun : public QObject {
     bool overrideCursor_ = false;
     bool stoppedOnPurpose_ = false;
     bool firstTick_ = true;
+    // For the run record: the job as the tool read it, and when the tool started.
+    std::string jobText_;
+    std::string startedAt_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace tarnova

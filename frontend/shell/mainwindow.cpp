@@ -18,6 +18,7 @@
 #include "frontend/shell/edition.h"
 #include "frontend/shell/infowindows.h"
 #include "frontend/shell/prompts.h"
+#include "frontend/shell/runrecords.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/sizinggraph.h"
 #include "frontend/shell/workingdirectory.h"
@@ -307,6 +308,9 @@ void Main::runMenuEntry(const MenuEntry& entry) {
             break;
         case MenuCommand::ClearMainForm:
             clearMainForm();
+            break;
+        case MenuCommand::RunAgain:
+            runAgain(*this, this);
             break;
         case MenuCommand::Exit:
             exitProgram();

@@ -67,6 +67,7 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(help(at(util, "&Help"), "\\UTILITY_HELP.TXT", "Utilities Help"));
     t.push_back(separator({"&Utilities"}));
     t.push_back(entry({"&Utilities", "&Clear Main Form"}, C::ClearMainForm));
+    t.push_back(entry({"&Utilities", "&Run Again..."}, C::RunAgain));
     t.push_back(separator({"&Utilities"}));
     t.push_back(entry({"&Utilities", "&Exit"}, C::Exit));
 
@@ -112,10 +113,12 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(separator(process));
     t.push_back(help(at(process, "&Help"), "\\MULTILAYER_PROCESS_HELP.TXT",
                      "Data Processing using Trained MLP Help"));
+    t.push_back(dialog(at(mlp, "&Export Network..."), "FormForNetExport", "Export Network"));
 
     t.push_back(dialog(at(functional, "&Training"), "FormForpolynet", "polynet Training"));
     t.push_back(dialog(at(functional, "&Testing"), "FormForpolyscore", "polynet Testing"));
     t.push_back(dialog(at(functional, "&Process data"), "FormForpolyapply", "polynet Processing"));
+    t.push_back(dialog(at(functional, "&Export Network..."), "FormForNetExport", "Export Network"));
     t.push_back(separator(functional));
     t.push_back(
         help(at(functional, "&Help"), "\\FUNCTIONAL_HELP.TXT", "Functional Link Network Help"));
@@ -123,6 +126,7 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(dialog(at(pln, "&Testing"), "PlnTest", "Piecewise Linear Network Testing"));
     t.push_back(dialog(at(pln, "&Process data"), "FormForpwlapply",
                        "Piecewise Linear Network Data Processing"));
+    t.push_back(dialog(at(pln, "&Export Network..."), "FormForNetExport", "Export Network"));
     t.push_back(separator(pln));
     t.push_back(help(at(pln, "&Help"), "\\PLN_HELP.TXT", "Piecewise Linear Network Help"));
     t.push_back(dialog(at(conventional, "&K-Mean"), "Kmean", "K - Mean"));

@@ -19,6 +19,7 @@ enum class MenuCommand {
     Help,              // target: the help file
     DirectoryListing,  // target: the listing file
     ClearMainForm,
+    RunAgain,  // repeats the run of a run record (runrecords.h)
     Exit,
     Contact,
     Authors,

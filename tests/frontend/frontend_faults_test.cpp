@@ -12,7 +12,7 @@
 #include "frontend/shell/edition.h"
 #include "frontend/shell/jobtext.h"
 #include "frontend/shell/mainwindow.h"
-#include "frontend/shell/toolrun.h"
+#include "frontend/shell/launch.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -42,11 +42,11 @@ struct StubRun {
     }
 
     // The stand-in writes five progress values 60 ms apart, then its files and -1.
-    ToolRunSpec plan() {
+    RunPlan plan() {
         JobText job;
         job.text("end");
         for (int value : {-1, 5, 5, 5, 5, 5}) job.text(QString::number(value));
-        ToolRunSpec s;
+        RunPlan s;
         s.program = "stubtool";
         s.job = job;
         s.controls = &controls;
@@ -140,7 +140,7 @@ void FaultsTest::flagFileThatIsAFolderBeforeTheStart() {
     StubRun d;
     const QString flag = folders.inScratch("flag.txt");
     QVERIFY(QDir().mkpath(flag + "/inside"));
-    ToolRunSpec plan = d.plan();
+    RunPlan plan = d.plan();
     plan.initialFlag = "1";
     QSignalSpy done(&d.run, &ToolRun::done);
     QVERIFY(!d.run.start(plan));
