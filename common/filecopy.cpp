@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,85 @@ Status replaceWithCopy(const fs::path& source, const fs::path& target) {
     if (error != 0) {
         ::unlink(temporary.c_str());
         return failure(std::strerror(error));
+    }
+    return success();
+}
+
+namespace {
+
+// The hidden name of an output being written, without the writer's process id.
+std::string partialPrefixFor(const fs::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".partial-";
+    return prefix;
+}
+
+}  // namespace
+
+fs::path partialNameFor(const fs::path& target) {
+    std::string name = partialPrefixFor(target) + std::to_string(::getpid());
+    fs::path partial = target;
+    partial.replace_filename(name);
+    return partial;
+}
+
+void removeStalePartials(const fs::path& target) {
+    const std::string prefix = partialPrefixFor(target);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
+        if (::kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}
+
+
+
+Status writeWhole(const fs::path& target, std::string_view content) {
+    removeStalePartials(target);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path partial = partialNameFor(target);
+    auto failure = [&](int reason) {
+        return Error{"Cannot write " + target.string() + ": " + std::strerror(reason) + "."};
+    };
+    Descriptor out;
+    bool named = false;
+    out.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (out.fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return failure(errno);
+        // "x": never follow or reuse a file someone else left under the hidden name.
+        out.fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out.fd < 0) return failure(errno);
+        named = true;
+    }
+    std::error_code ignored;
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(out.fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int reason = n < 0 ? errno : EIO;
+            if (named) fs::remove(partial, ignored);
+            return failure(reason);
+        }
+        done += size_t(n);
+    }
+    if (!named) {
+        fs::remove(partial, ignored);
+        const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, partial.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return failure(errno);
+    }
+    if (::close(out.release()) != 0 || ::rename(partial.c_str(), target.c_str()) != 0) {
+        const int reason = errno;
+        fs::remove(partial, ignored);
+        return failure(reason);
     }
     return success();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "common/expected.h"
 
@@ -17,5 +18,20 @@ namespace tarnova {
 // failure names the source, the target and the reason, and says the earlier target
 // is unchanged; the temporary file is removed.
 Status replaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// The hidden name beside `target` under which this process names a finished
+// output just before renaming it over `target`.
+std::filesystem::path partialNameFor(const std::filesystem::path& target);
+
+// Removes the hidden files that runs killed between naming their output and
+// moving it into place left beside `target`: those whose process is gone.
+void removeStalePartials(const std::filesystem::path& target);
+
+// Replaces `target` with `content`, whole or not at all: the bytes go to an
+// unnamed file in the target's folder (a hidden file where the file system has
+// none), which gets its hidden name only once complete and is then renamed over
+// the target. A run killed at any moment leaves the earlier target and, at most,
+// a hidden file that the next run removes.
+Status writeWhole(const std::filesystem::path& target, std::string_view content);
 
 }  // namespace tarnova

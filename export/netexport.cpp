@@ -9,6 +9,7 @@
 // only). Flag 0 at start, -1 once the output file and result.txt are complete.
 #include <cstdio>
 
+#include "common/filecopy.h"
 #include "common/flagfile.h"
 #include "common/jobfile.h"
 #include "common/platform.h"
@@ -73,7 +74,7 @@ int run() {
     const SelfTest selfTest =
         job.dataPath.empty() ? SelfTest{}
                              : require(readSelfTest(network, job.dataPath, job.dataHasTargets));
-    require(writeReplacing(
+    require(writeWhole(
         job.outputPath, exportSource(network, selfTest, fileNameOf(job.outputPath), job.language)));
     writeReport(job, network, selfTest);
     std::printf("Exported the %s network of %s (N = %d, M = %d, %s) to %s.\n",

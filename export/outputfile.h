@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/expected.h"
@@ -16,10 +15,5 @@ namespace tarnova::netexport {
 // not exist cannot be the output.
 Status refuseInputAsOutput(const std::filesystem::path& output,
                            const std::vector<std::filesystem::path>& inputs);
-
-// Writes `content` to a new file beside `output` and renames it over `output`,
-// so that a failed write leaves whatever was there before. The file gets the
-// usual mode of a new file (0666 less the umask).
-Status writeReplacing(const std::filesystem::path& output, std::string_view content);
 
 }  // namespace tarnova::netexport

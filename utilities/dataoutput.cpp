@@ -1,5 +1,7 @@
 #include "utilities/dataoutput.h"
 
+#include "common/filecopy.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,39 +17,6 @@ namespace tarnova::utilities {
 namespace {
 
 constexpr size_t kFlushAt = size_t(1) << 16;
-
-// The hidden name of an output being written, without the writer's process id.
-std::string partialPrefixFor(const fs::path& target) {
-    std::string prefix = ".";
-    prefix += target.filename().string();
-    prefix += ".partial-";
-    return prefix;
-}
-
-fs::path partialNameFor(const fs::path& target) {
-    std::string name = partialPrefixFor(target) + std::to_string(::getpid());
-    fs::path partial = target;
-    partial.replace_filename(name);
-    return partial;
-}
-
-// Removes the hidden files that runs killed between naming their output and
-// moving it into place left beside `target`: those whose process is gone.
-void removeStalePartials(const fs::path& target) {
-    const std::string prefix = partialPrefixFor(target);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        const std::string name = entry->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string pid = name.substr(prefix.size());
-        if (pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) continue;
-        if (::kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            fs::remove(entry->path(), ignored);
-        }
-    }
-}
 
 // Two spellings of one file: the same file on disk, or the same normalised path.
 bool sameFile(const fs::path& a, const fs::path& b) {
