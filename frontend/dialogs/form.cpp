@@ -33,11 +33,13 @@ RunPlan blockingRun(const QString& program, int intervalMs) {
 }  // namespace
 
 PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth,
-                    const QString& text) {
+                    const QString& text, FileRole role) {
     auto* box = new QLineEdit(text);
     box->setMinimumWidth(minimumWidth);
-    return {box, dialog.browseButton(box, filter)};
+    return {box, dialog.browseButton(box, filter, role)};
 }
+
+QString path(const QLineEdit* box) { return box->text().trimmed(); }
 
 QComboBox* numberList(int first, int last, const QString& shown) {
     auto* list = new QComboBox;

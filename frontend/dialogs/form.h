@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "frontend/shell/launch.h"
+#include "frontend/shell/tooldialog.h"
 
 class QComboBox;
 class QDialog;
@@ -31,8 +32,6 @@ class QPushButton;
 class QWidget;
 
 namespace tarnova {
-
-class ToolDialog;
 
 namespace form {
 
@@ -77,13 +76,16 @@ inline const QString kNoDesiredAnswer = "You must input if the data has desired 
 
 // --- fields ---
 
-// A box for a file path and its "Browse" (ToolDialog::browseButton).
+// A box for a file path and its "Browse" (ToolDialog::browseButton). The box is the
+// truth: runs use its trimmed text (path()), however it got there.
 struct PathField {
     QLineEdit* box = nullptr;
     QPushButton* browse = nullptr;
 };
 PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth = 320,
-                    const QString& text = {});
+                    const QString& text = {}, FileRole role = FileRole::Read);
+// The path a box names: its text, trimmed.
+QString path(const QLineEdit* box);
 
 // A drop-down list of first..last that also takes a typed number, showing `shown`
 // (empty: nothing chosen, no text).

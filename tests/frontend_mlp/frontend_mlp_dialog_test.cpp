@@ -125,8 +125,21 @@ void MlpDialogTest::firstFailingFieldGivesItsMessage_data() {
         << QStringList(
                {"browse=" + kTraining, "ComboForInput=4", "ComboForOutput=3", "ComboForHidden=3"})
         << "Please input the No. of Input/Output/Hidden unit";
-    QTest::newRow("sizing, typed without Browse")
-        << "FormSizingMlp" << QStringList({"TrainingFile=" + kTraining}) << train;
+    QTest::newRow("sizing, typed without Browse, lists empty")
+        << "FormSizingMlp" << QStringList({"TrainingFile=" + kTraining})
+        << "Please input the No. of Input/Output!";
+    // A typed path is taken as it is, so it must name a file.
+    QTest::newRow("sizing, a file that is not there")
+        << "FormSizingMlp" << QStringList({"TrainingFile= /no/such.tra ", "Inputs=4", "Outputs=3"})
+        << "File not found: /no/such.tra";
+    QTest::newRow("training, browsed then typed over with a file that is not there")
+        << "MlpOWO_HWO"
+        << QStringList({"browse=" + kTraining, "DataForOWO_HWO=/no/such.tra", "ComboForInput=4",
+                        "ComboForOutput=3", "ComboForHidden=3", "ComboForIteration=5"})
+        << "File not found: /no/such.tra";
+    QTest::newRow("testing, weights not there")
+        << "FormFornetscore" << QStringList({"TestingFile=" + kTesting, "WeightsFile=/d/net.wts"})
+        << "File not found: /d/net.wts";
     QTest::newRow("sizing, lists empty")
         << "FormSizingMlp" << QStringList({"browse=" + kTraining, "Inputs=4"})
         << "Please input the No. of Input/Output!";
@@ -177,7 +190,7 @@ void MlpDialogTest::trainingChecksAndConfirmation_data() {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QString>("message");  // empty: accepted, then "No" at the confirmation
     QTest::newRow("typed, not browsed") << false << "3"
-                                        << "You must Select the Data File you want to train!";
+                                        << "";
     QTest::newRow("11 hidden units") << true << "11"
                                      << "Number of Hidden units is Limited to 10";
     QTest::newRow("10 hidden units") << true << "10"
@@ -216,7 +229,7 @@ void MlpDialogTest::trainingChecksAndConfirmation() {
     QCOMPARE(desk.answers.questions, QStringList({"Are you sure you want to start training?"}));
     QCOMPARE(desk.answers.titles, QStringList({"Conformation"}));
     QCOMPARE(outcomeOf(done), RunOutcome::Declined);
-    QCOMPARE(desk.job(), (kTraining + "\r\n 4 \r\n 3 \r\n 10 \r\n 7 \r\n").toUtf8());
+    QCOMPARE(desk.job(), (kTraining + "\r\n 4 \r\n 3 \r\n " + hidden + " \r\n 7 \r\n").toUtf8());
     QVERIFY(!QFile::exists(desk.folders.inScratch("result.txt")));
     QCOMPARE(buttonCaptioned(dialog, "Cancel")->isEnabled(), true);
 }
@@ -229,8 +242,8 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     writeFile(data, readFile(kTraining).repeated(30));
     ToolDialog* dialog = desk.open("MlpOWO_HWO");
     QCOMPARE(dialog->windowTitle(), QString("OWO_HWO"));
-    browseFor(desk, dialog, "  " + data + " ");
-    child<QLineEdit>(dialog, "DataForOWO_HWO")->setText("edited after Browse");
+    browseFor(desk, dialog, kTesting);
+    child<QLineEdit>(dialog, "DataForOWO_HWO")->setText("  " + data + " ");
     setList(dialog, "ComboForInput", "4");
     setList(dialog, "ComboForOutput", "3");
     setList(dialog, "ComboForHidden", "10");
@@ -248,7 +261,7 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     QCOMPARE(outcomeOf(done), RunOutcome::Ended);
     QVERIFY2(desk.answers.messages.isEmpty(), qPrintable(desk.answers.messages.join('\n')));
 
-    // The path chosen with Browse, trimmed, whatever the box says now.
+    // The path the box shows, trimmed, not the one browsed before it was typed over.
     QCOMPARE(desk.job(), (data + "\r\n 4 \r\n 3 \r\n 10 \r\n 30 \r\n").toUtf8());
     QVERIFY2(!shown.isEmpty() && shown.first().startsWith("Now is:  "),
              qPrintable(shown.join('|')));
@@ -492,11 +505,15 @@ void MlpDialogTest::processingAnswerBecomesTheSwitch() {
     MlpDesk desk;
     desk.answers.answer = false;
     ToolDialog* processing = desk.open("FormFornetapply");
-    child<QLineEdit>(processing, "InputFile")->setText("/d/in.txt");
-    child<QLineEdit>(processing, "WeightsFile")->setText("/d/net.wts");
+    const QString input = desk.folders.inWork("in.txt");
+    const QString weights = desk.folders.inWork("net.wts");
+    writeFile(input, "1 2\n");
+    writeFile(weights, "1\n");
+    child<QLineEdit>(processing, "InputFile")->setText(input);
+    child<QLineEdit>(processing, "WeightsFile")->setText(weights);
     setList(processing, "DesiredOutputs", answer);
     buttonCaptioned(processing, "Start")->click();
-    QCOMPARE(desk.job(), "/d/in.txt\r\n/d/net.wts\r\n" + line + "\r\n");
+    QCOMPARE(desk.job(), (input + "\r\n" + weights + "\r\n").toUtf8() + line + "\r\n");
     QCOMPARE(readFile(desk.folders.inScratch("flag.txt")), QByteArray("0"));
 }
 

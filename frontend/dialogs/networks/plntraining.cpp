@@ -72,7 +72,7 @@ void PlnTrainingDialog::refillStartingClusters() {
 }
 
 QString PlnTrainingDialog::check() const {
-    if (chosenWithBrowse(trainingFile).isEmpty()) return form::kNoTrainingData;
+    if (form::path(trainingFile).isEmpty()) return form::kNoTrainingData;
     const std::pair<const QComboBox*, QString> lists[] = {
         {inputs, "No of Inputs"},
         {outputs, "No of ouputs"},
@@ -96,7 +96,7 @@ void PlnTrainingDialog::clearWeightsList() {
 }
 
 void PlnTrainingDialog::start() {
-    const QString path = chosenWithBrowse(trainingFile);
+    const QString path = form::path(trainingFile);
     const int clusters = form::positiveNumber(startingClusters).value_or(0);
     JobText job;
     job.path(path)
@@ -275,7 +275,9 @@ void PlnWeightsSaveWindow::saveWeights() {
     QStringList failures;
     for (int row = 0; row < filesToBeSaved->count(); ++row) {
         const QString name = filesToBeSaved->item(row)->text();
-        if (auto failure = network::copyScratchFile(name, folder_ + "/" + name))
+        const QString target = folder_ + "/" + name;
+        if (!mayReplace(this, target)) continue;
+        if (auto failure = network::copyScratchFile(name, target))
             failures << *failure;
     }
     if (failures.isEmpty())
@@ -285,8 +287,8 @@ void PlnWeightsSaveWindow::saveWeights() {
 }
 
 void PlnWeightsSaveWindow::saveResult() {
-    const QString target = prompts().saveFile(this, toText(frontendProgramFolder()),
-                                              qtFileFilter(form::kResultFilter));
+    const QString target = chooseFileToSave(this, toText(frontendProgramFolder()),
+                                            qtFileFilter(form::kResultFilter));
     if (target.isEmpty()) return;
     if (auto failure = network::copyScratchFile(form::kResultFile, target)) {
         inform(this, *failure);
