@@ -126,6 +126,27 @@ QString notANumberMessage(const QString& field, const QString& text);
 QString testingProblem(const QString& data, const QString& weights,
                        const std::optional<QString>& desired = std::nullopt);
 
+// --- the data check ---
+
+// How many numbers the first lines of a pattern file hold (blank lines skipped).
+struct NumberCounts {
+    int fewest = 0;
+    int most = 0;
+    int lines = 0;       // lines read
+    bool whole = true;   // the file ended within the lines read
+};
+// Nothing when the file cannot be read; reads at most `maxLines` lines.
+std::optional<NumberCounts> countNumbers(const QString& path, int maxLines = 1000);
+// "7 numbers on each of 1000 lines", "4 to 7 numbers on each of the first 1000 lines".
+QString describeCounts(const NumberCounts& counts);
+// Whether a run that reads `expected` numbers a line (`reason`: "4 inputs and 3
+// outputs") may start on `path`: true when every line read holds that many, or when
+// the user answers the question naming both figures.
+bool dataFits(QWidget* parent, const QString& path, int expected, const QString& reason);
+// The same for N inputs and M outputs a pattern (N + M numbers).
+bool inputsAndOutputsFit(QWidget* parent, const QString& path, const QComboBox* inputs,
+                         const QComboBox* outputs);
+
 // --- layout ---
 
 // How a field sits in its column: stretched to the column, at its left, or at its

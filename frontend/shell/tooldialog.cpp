@@ -21,7 +21,8 @@ ToolDialog::ToolDialog(Main& main, const QString& formName, const QString& capti
     setWindowTitle(caption);
 }
 
-bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs) {
+bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs,
+                          const std::function<bool()>& question) {
     plan.controls = &controls_;
     plan.check = [this, own = std::move(plan.check)] {
         if (own)
@@ -30,9 +31,11 @@ bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs) {
     };
     // The question about a user's file comes once the fields are right (the run
     // checks them again, harmlessly) and before the job file is written.
-    if (!outputs.isEmpty() && !ToolRun::active() && plan.check().isEmpty())
+    if ((!outputs.isEmpty() || question) && !ToolRun::active() && plan.check().isEmpty()) {
         for (const QString& file : outputs)
             if (!mayReplace(this, file)) return false;
+        if (question && !question()) return false;
+    }
     return run_.start(plan);
 }
 

@@ -49,8 +49,10 @@ class ToolDialog : public QDialog {
     // must name an existing file: "File not found: <path>", and the box gets the
     // focus, before anything is written. Then each of `outputs` (the files the user
     // named for the run to write) that exists is replaced only after mayReplace();
-    // "No" starts nothing.
-    bool startRun(RunPlan plan, const QStringList& outputs = {});
+    // "No" starts nothing. `question` (the data check of form.h) comes last; false
+    // starts nothing either.
+    bool startRun(RunPlan plan, const QStringList& outputs = {},
+                  const std::function<bool()>& question = {});
 
     // "Browse": a file dialog with `filter` ("Text File(*.txt)|*.txt|..."), starting
     // in the working directory; the chosen path, trimmed, goes into `box`; a

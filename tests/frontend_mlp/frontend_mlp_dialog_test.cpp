@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "frontend/dialogs/form.h"
 #include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
@@ -94,6 +95,7 @@ class MlpDialogTest : public QObject {
     void trainingChecksAndConfirmation_data();
     void trainingChecksAndConfirmation();
     void trainingRunsEndToEnd();
+    void countsThatDoNotFitTheFileAreAskedAbout();
     void sizingEndsWithTheHiddenUnitsPlotOnce();
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
     void pruningThenSavingLeavesNumberedCopies();
@@ -280,6 +282,29 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     QVERIFY(graph);
     QCOMPARE(graph->picture().points.size(), std::size_t(30));
     QCOMPARE(graph->captions().title, QString("MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM"));
+}
+
+// regression.tra holds 7 numbers a line: 3 inputs and 5 outputs do not fit, and the
+// question names both figures; "No" starts nothing.
+void MlpDialogTest::countsThatDoNotFitTheFileAreAskedAbout() {
+    for (const QString form : {"MlpOWO_HWO", "FormSizingMlp"}) {
+        MlpDesk desk;
+        desk.answers.answer = false;
+        ToolDialog* dialog = desk.open(form);
+        browseFor(desk, dialog, kTraining);
+        for (QComboBox* list : dialog->findChildren<QComboBox*>()) list->setEditText("5");
+        setList(dialog, form == "MlpOWO_HWO" ? "ComboForInput" : "Inputs", "3");
+        QSignalSpy done(&dialog->run(), &ToolRun::done);
+        buttonCaptioned(dialog, "Start")->click();
+        QCOMPARE(desk.answers.questions,
+                 QStringList{"regression.tra has 7 numbers on each of 1000 lines, but 3 inputs "
+                             "and 5 outputs make 8 a line. Start anyway?"});
+        QVERIFY(done.isEmpty());
+        QVERIFY(!ToolRun::active());
+        QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
+    }
+    QCOMPARE(form::describeCounts({4, 7, 1000, false}),
+             QString("4 to 7 numbers on each of the first 1000 lines"));
 }
 
 void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {

@@ -58,7 +58,9 @@ void MlpSizingDialog::startSizing() {
                    .integer(1);
     plan.atEnd.markSizingGraph = true;
     plan.atEnd.copies = {{form::kResultFile, "\\netwidthresult.txt"}};
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::inputsAndOutputsFit(this, dataPath, inputs_, outputs_);
+    });
 }
 
 }  // namespace tarnova

@@ -73,7 +73,9 @@ void MlpTrainingDialog::startTraining() {
     plan.atEnd.plotCaptions = MsePlotCaptions{};
     plan.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
                          {form::kResultFile, "\\resultmlptrain.txt"}};
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::inputsAndOutputsFit(this, dataPath, inputs_, outputs_);
+    });
 }
 
 }  // namespace tarnova
