@@ -357,6 +357,8 @@ void ClusterDialogsTest::kltFromADataFileThenFromItsMatrixFileThenInverse() {
     KltResultWindow* result = forward.resultWindow();
     QVERIFY(result);
     QCOMPARE(result->objectName(), QString("ProgressformKLT"));
+    QCOMPARE(result->dimensions()->count(), 4);  // columns 1 to 4
+    QCOMPARE(result->dimensions()->item(3)->text(), QString("4"));
     QTRY_VERIFY_WITH_TIMEOUT(result->dimensions()->isEnabled(), kRunMs);
     QVERIFY(!result->startButton()->isEnabled());
     QVERIFY(result->matrixPane()->toPlainText().startsWith(kRegression));

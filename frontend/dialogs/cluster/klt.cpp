@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/platform.h"
 #include "frontend/dialogs/cluster/panes.h"
@@ -215,8 +216,9 @@ KltResultWindow::KltResultWindow(Main& main, const QString& formName, int dimens
     connect(&run(), &ToolRun::done, this, &KltResultWindow::runDone);
 }
 
+// A block of columns C1..C2 keeps at most its own width of dimensions.
 KltResultWindow::KltResultWindow(Main& main, ForwardTransformDialog& forward)
-    : KltResultWindow(main, "ProgressformKLT", 200) {
+    : KltResultWindow(main, "ProgressformKLT", std::max(1, forward.number(2) - forward.number(1) + 1)) {
     forward_ = &forward;
     if (QWidget* start = main.dialog("KLTmain")) start->close();
     // Nothing to choose until eigvalues has answered.
