@@ -1,5 +1,6 @@
 #include "frontend/shell/tooldialog.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +26,12 @@ bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs,
                           const std::function<bool()>& question) {
     plan.controls = &controls_;
     plan.check = [this, own = std::move(plan.check)] {
-        if (own)
-            if (QString problem = own(); !problem.isEmpty()) return problem;
+        if (own) {
+            if (QString problem = own(); !problem.isEmpty()) {
+                focusFirstBlankField();
+                return problem;
+            }
+        }
         return missingFileProblem();
     };
     // The question about a user's file comes once the fields are right (the run
@@ -37,6 +42,21 @@ bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs,
         if (question && !question()) return false;
     }
     return run_.start(plan);
+}
+
+void ToolDialog::focusFirstBlankField() {
+    // In the order the Tab key goes, as the user fills the form.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!w->isEnabled() || !w->isVisibleTo(this) || !isAncestorOf(w)) continue;
+        const auto* box = qobject_cast<QLineEdit*>(w);
+        const auto* list = qobject_cast<QComboBox*>(w);
+        if (box && box->parentWidget() && qobject_cast<QComboBox*>(box->parentWidget())) continue;
+        if ((box && !box->isReadOnly() && box->text().trimmed().isEmpty()) ||
+            (list && list->currentText().trimmed().isEmpty())) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 QString ToolDialog::missingFileProblem() {

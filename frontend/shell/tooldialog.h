@@ -44,7 +44,8 @@ class ToolDialog : public QDialog {
     DialogControls& controls() { return controls_; }
     ToolRun& run() { return run_; }
 
-    // Starts a run with this dialog's controls (see ToolRun::start). After the plan's
+    // Starts a run with this dialog's controls (see ToolRun::start). When the plan's
+    // check fails, the first empty field gets the focus. After the plan's
     // own check, every file box read by the run (FileRole::Read) that is not blank
     // must name an existing file: "File not found: <path>", and the box gets the
     // focus, before anything is written. Then each of `outputs` (the files the user
@@ -81,6 +82,8 @@ class ToolDialog : public QDialog {
     QList<QPointer<QLineEdit>> readBoxes_;
 
     QString missingFileProblem();
+    // After a check's message the user goes on at the first field left empty.
+    void focusFirstBlankField();
 };
 
 }  // namespace tarnova

@@ -95,6 +95,7 @@ class MlpDialogTest : public QObject {
     void trainingChecksAndConfirmation_data();
     void trainingChecksAndConfirmation();
     void trainingRunsEndToEnd();
+    void aCheckLeavesTheFocusInTheFirstEmptyField();
     void countsThatDoNotFitTheFileAreAskedAbout();
     void sizingEndsWithTheHiddenUnitsPlotOnce();
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
@@ -282,6 +283,19 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     QVERIFY(graph);
     QCOMPARE(graph->picture().points.size(), std::size_t(30));
     QCOMPARE(graph->captions().title, QString("MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM"));
+}
+
+void MlpDialogTest::aCheckLeavesTheFocusInTheFirstEmptyField() {
+    MlpDesk desk;
+    ToolDialog* dialog = desk.open("MlpOWO_HWO");
+    buttonCaptioned(dialog, "Start")->click();
+    QCOMPARE(dialog->focusWidget(), child<QLineEdit>(dialog, "DataForOWO_HWO"));
+    browseFor(desk, dialog, kTraining);
+    setList(dialog, "ComboForInput", "4");
+    setList(dialog, "ComboForOutput", "3");
+    buttonCaptioned(dialog, "Start")->click();
+    QCOMPARE(dialog->focusWidget(), child<QComboBox>(dialog, "ComboForHidden"));
+    QCOMPARE(desk.answers.messages.size(), 2);
 }
 
 // regression.tra holds 7 numbers a line: 3 inputs and 5 outputs do not fit, and the
