@@ -141,9 +141,8 @@ std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
 }
 
 QString describeCounts(const NumberCounts& c) {
-    const QString numbers = c.fewest == c.most
-                                ? QString::number(c.most)
-                                : QString("%1 to %2").arg(c.fewest).arg(c.most);
+    const QString numbers = c.fewest == c.most ? QString::number(c.most)
+                                               : QString("%1 to %2").arg(c.fewest).arg(c.most);
     return QString("%1 numbers on each of %2%3 lines")
         .arg(numbers, c.whole ? "" : "the first ", QString::number(c.lines));
 }

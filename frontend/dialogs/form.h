@@ -132,8 +132,8 @@ QString testingProblem(const QString& data, const QString& weights,
 struct NumberCounts {
     int fewest = 0;
     int most = 0;
-    int lines = 0;       // lines read
-    bool whole = true;   // the file ended within the lines read
+    int lines = 0;      // lines read
+    bool whole = true;  // the file ended within the lines read
 };
 // Nothing when the file cannot be read; reads at most `maxLines` lines.
 std::optional<NumberCounts> countNumbers(const QString& path, int maxLines = 1000);

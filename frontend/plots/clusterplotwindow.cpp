@@ -249,9 +249,8 @@ void ClusterPlotWindow::closeEvent(QCloseEvent* event) {
 
 void ClusterPlotWindow::savePicture() {
     auto folder = workingDirectory();
-    const QString file =
-        chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
-                         qtFileFilter("PNG Pictures (*.png)|*.png"), ".png");
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          qtFileFilter("PNG Pictures (*.png)|*.png"), ".png");
     if (file.isEmpty()) return;
     if (!grab().save(file, "PNG")) inform(this, "The picture could not be saved as " + file + ".");
 }

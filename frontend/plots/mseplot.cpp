@@ -206,8 +206,8 @@ bool MsePlotWindow::savePicture(const QString& file) const {
 
 void MsePlotWindow::chooseFileAndSave() {
     auto folder = workingDirectory();
-    const QString file = chooseFileToSave(
-        this, toText(folder ? *folder : frontendProgramFolder()), kPngFilter, ".png");
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          kPngFilter, ".png");
     if (file.isEmpty()) return;
     if (!savePicture(file)) inform(this, "The picture could not be saved as " + file + ".");
 }

@@ -29,7 +29,9 @@ void ClassifyDialog::start() {
     RunPlan plan;
     plan.program = "\\nearcenter.exe";
     plan.deleteJobFile = true;
-    plan.check = [this] { return form::path(centers_).isEmpty() ? form::kNoTestingData : QString(); };
+    plan.check = [this] {
+        return form::path(centers_).isEmpty() ? form::kNoTestingData : QString();
+    };
     plan.job = JobText().path(form::path(centers_));
     plan.confirmation = form::kAskTesting;
     plan.hourglass = true;

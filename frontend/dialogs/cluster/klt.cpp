@@ -218,7 +218,8 @@ KltResultWindow::KltResultWindow(Main& main, const QString& formName, int dimens
 
 // A block of columns C1..C2 keeps at most its own width of dimensions.
 KltResultWindow::KltResultWindow(Main& main, ForwardTransformDialog& forward)
-    : KltResultWindow(main, "ProgressformKLT", std::max(1, forward.number(2) - forward.number(1) + 1)) {
+    : KltResultWindow(main, "ProgressformKLT",
+                      std::max(1, forward.number(2) - forward.number(1) + 1)) {
     forward_ = &forward;
     if (QWidget* start = main.dialog("KLTmain")) start->close();
     // Nothing to choose until eigvalues has answered.

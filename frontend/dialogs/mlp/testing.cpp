@@ -71,7 +71,8 @@ void MlpProcessingDialog::startProcessing() {
     RunPlan plan = form::testingRun("\\netapply.exe", 100, form::kDataStatus, dataPath,
                                     "\\resultnetapply.txt");
     plan.check = [this] {
-        return form::testingProblem(form::path(data_), form::path(weights_), desired_->currentText());
+        return form::testingProblem(form::path(data_), form::path(weights_),
+                                    desired_->currentText());
     };
     plan.job = JobText()
                    .path(dataPath)

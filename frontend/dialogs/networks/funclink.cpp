@@ -105,9 +105,7 @@ void FuncLinkTestingDialog::start() {
     RunPlan plan;
     plan.program = "\\polyscore.exe";
     plan.deleteJobFile = true;
-    plan.check = [input, weights] {
-        return form::testingProblem(input, weights);
-    };
+    plan.check = [input, weights] { return form::testingProblem(input, weights); };
     plan.job = JobText().path(input).path(weights);
     plan.confirmation = form::kAskTesting;
     plan.hideMainButtons = false;

@@ -273,22 +273,29 @@ void PlnWeightsSaveWindow::removeAll() {
 
 void PlnWeightsSaveWindow::saveWeights() {
     QStringList failures;
+    QStringList kept;
     for (int row = 0; row < filesToBeSaved->count(); ++row) {
         const QString name = filesToBeSaved->item(row)->text();
         const QString target = folder_ + "/" + name;
-        if (!mayReplace(this, target)) continue;
-        if (auto failure = network::copyScratchFile(name, target))
-            failures << *failure;
+        if (!mayReplace(this, target)) {
+            kept << target;
+            continue;
+        }
+        if (auto failure = network::copyScratchFile(name, target)) failures << *failure;
     }
-    if (failures.isEmpty())
+    if (failures.isEmpty() && !kept.isEmpty())
+        inform(this,
+               "The other selected weight files are saved; these were kept as they were:\n\n" +
+                   kept.join('\n'));
+    else if (failures.isEmpty())
         inform(this, "The selected weight files are saved.");
     else
         inform(this, "Some weight files could not be saved:\n\n" + failures.join('\n'));
 }
 
 void PlnWeightsSaveWindow::saveResult() {
-    const QString target = chooseFileToSave(this, toText(frontendProgramFolder()),
-                                            qtFileFilter(form::kResultFilter));
+    const QString target =
+        chooseFileToSave(this, toText(frontendProgramFolder()), qtFileFilter(form::kResultFilter));
     if (target.isEmpty()) return;
     if (auto failure = network::copyScratchFile(form::kResultFile, target)) {
         inform(this, *failure);

@@ -196,9 +196,8 @@ Status HistogramWindow::savePicture(const QString& file) const {
 
 void HistogramWindow::choosePictureFile() {
     auto folder = workingDirectory();
-    const QString file =
-        chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
-                         qtFileFilter(form::kPictureFilter), ".png");
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          qtFileFilter(form::kPictureFilter), ".png");
     if (file.isEmpty()) return;
     if (auto saved = savePicture(file); !saved) inform(this, QString::fromStdString(saved.error()));
 }
