@@ -51,7 +51,8 @@ class ToolDialog : public QDialog {
     // focus, before anything is written. Then each of `outputs` (the files the user
     // named for the run to write) that exists is replaced only after mayReplace();
     // "No" starts nothing. `question` (the data check of form.h) comes last; false
-    // starts nothing either.
+    // starts nothing either. With outputs or a question the plan's check runs twice
+    // (before the questions, then in the run), so it must change nothing.
     bool startRun(RunPlan plan, const QStringList& outputs = {},
                   const std::function<bool()>& question = {});
 

@@ -72,7 +72,8 @@ void FuncLinkTrainingDialog::start() {
     plan.atEnd.report = form::kResultFile;
     plan.atEnd.copies = {{form::kResultFile, "\\resultpolynettrain.txt"},
                          {"weights1.wts", "\\polynettrainwts.wts"}};
-    startRun(plan);
+    startRun(plan, {},
+             [this, path] { return form::inputsAndOutputsFit(this, path, inputs, outputs); });
 }
 
 // --- testing ---
