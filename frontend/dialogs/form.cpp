@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/prompts.h"
 #include "frontend/shell/tooldialog.h"
 
 namespace tarnova::form {
@@ -33,11 +36,13 @@ RunPlan blockingRun(const QString& program, int intervalMs) {
 }  // namespace
 
 PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth,
-                    const QString& text) {
+                    const QString& text, FileRole role) {
     auto* box = new QLineEdit(text);
     box->setMinimumWidth(minimumWidth);
-    return {box, dialog.browseButton(box, filter)};
+    return {box, dialog.browseButton(box, filter, role)};
 }
+
+QString path(const QLineEdit* box) { return box->text().trimmed(); }
 
 QComboBox* numberList(int first, int last, const QString& shown) {
     auto* list = new QComboBox;
@@ -116,6 +121,46 @@ QString testingProblem(const QString& data, const QString& weights,
     if (weights.isEmpty()) return kNoWeights;
     if (desired && desired->isEmpty()) return kNoDesiredAnswer;
     return {};
+}
+
+std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    NumberCounts counts;
+    while (counts.lines < maxLines) {
+        if (file.atEnd()) return counts;
+        const QString line = QString::fromLocal8Bit(file.readLine()).simplified();
+        const int numbers = int(line.split(' ', Qt::SkipEmptyParts).size());
+        if (numbers == 0) continue;
+        counts.fewest = counts.lines == 0 ? numbers : std::min(counts.fewest, numbers);
+        counts.most = std::max(counts.most, numbers);
+        ++counts.lines;
+    }
+    counts.whole = file.atEnd();
+    return counts;
+}
+
+QString describeCounts(const NumberCounts& c) {
+    const QString numbers = c.fewest == c.most ? QString::number(c.most)
+                                               : QString("%1 to %2").arg(c.fewest).arg(c.most);
+    return QString("%1 numbers on each of %2%3 lines")
+        .arg(numbers, c.whole ? "" : "the first ", QString::number(c.lines));
+}
+
+bool dataFits(QWidget* parent, const QString& path, int expected, const QString& reason) {
+    const auto counts = countNumbers(path);
+    if (!counts || counts->lines == 0 || (counts->fewest == expected && counts->most == expected))
+        return true;
+    return ask(parent, QString("%1 has %2, but %3 make %4 a line. Start anyway?")
+                           .arg(QFileInfo(path).fileName(), describeCounts(*counts), reason)
+                           .arg(expected));
+}
+
+bool inputsAndOutputsFit(QWidget* parent, const QString& path, const QComboBox* inputs,
+                         const QComboBox* outputs) {
+    const int n = number(inputs);
+    const int m = number(outputs);
+    return dataFits(parent, path, n + m, QString("%1 inputs and %2 outputs").arg(n).arg(m));
 }
 
 void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, QWidget* browse,

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "frontend/shell/launch.h"
+#include "frontend/shell/tooldialog.h"
 
 class QComboBox;
 class QDialog;
@@ -31,8 +32,6 @@ class QPushButton;
 class QWidget;
 
 namespace tarnova {
-
-class ToolDialog;
 
 namespace form {
 
@@ -77,13 +76,16 @@ inline const QString kNoDesiredAnswer = "You must input if the data has desired 
 
 // --- fields ---
 
-// A box for a file path and its "Browse" (ToolDialog::browseButton).
+// A box for a file path and its "Browse" (ToolDialog::browseButton). The box is the
+// truth: runs use its trimmed text (path()), however it got there.
 struct PathField {
     QLineEdit* box = nullptr;
     QPushButton* browse = nullptr;
 };
 PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth = 320,
-                    const QString& text = {});
+                    const QString& text = {}, FileRole role = FileRole::Read);
+// The path a box names: its text, trimmed.
+QString path(const QLineEdit* box);
 
 // A drop-down list of first..last that also takes a typed number, showing `shown`
 // (empty: nothing chosen, no text).
@@ -123,6 +125,27 @@ QString notANumberMessage(const QString& field, const QString& text);
 // the dialog reads them (some trim, some do not).
 QString testingProblem(const QString& data, const QString& weights,
                        const std::optional<QString>& desired = std::nullopt);
+
+// --- the data check ---
+
+// How many numbers the first lines of a pattern file hold (blank lines skipped).
+struct NumberCounts {
+    int fewest = 0;
+    int most = 0;
+    int lines = 0;      // lines read
+    bool whole = true;  // the file ended within the lines read
+};
+// Nothing when the file cannot be read; reads at most `maxLines` lines.
+std::optional<NumberCounts> countNumbers(const QString& path, int maxLines = 1000);
+// "7 numbers on each of 1000 lines", "4 to 7 numbers on each of the first 1000 lines".
+QString describeCounts(const NumberCounts& counts);
+// Whether a run that reads `expected` numbers a line (`reason`: "4 inputs and 3
+// outputs") may start on `path`: true when every line read holds that many, or when
+// the user answers the question naming both figures.
+bool dataFits(QWidget* parent, const QString& path, int expected, const QString& reason);
+// The same for N inputs and M outputs a pattern (N + M numbers).
+bool inputsAndOutputsFit(QWidget* parent, const QString& path, const QComboBox* inputs,
+                         const QComboBox* outputs);
 
 // --- layout ---
 

@@ -249,10 +249,9 @@ void ClusterPlotWindow::closeEvent(QCloseEvent* event) {
 
 void ClusterPlotWindow::savePicture() {
     auto folder = workingDirectory();
-    QString file = prompts().saveFile(this, toText(folder ? *folder : frontendProgramFolder()),
-                                      qtFileFilter("PNG Pictures (*.png)|*.png"));
-    if (file.trimmed().isEmpty()) return;
-    if (!file.endsWith(".png", Qt::CaseInsensitive)) file += ".png";
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          qtFileFilter("PNG Pictures (*.png)|*.png"), ".png");
+    if (file.isEmpty()) return;
     if (!savePngWhole(grab().toImage(), file))
         inform(this, "The picture could not be saved as " + file + ".");
 }

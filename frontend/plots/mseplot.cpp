@@ -206,10 +206,9 @@ bool MsePlotWindow::savePicture(const QString& file) const {
 
 void MsePlotWindow::chooseFileAndSave() {
     auto folder = workingDirectory();
-    QString file =
-        prompts().saveFile(this, toText(folder ? *folder : frontendProgramFolder()), kPngFilter);
-    if (file.trimmed().isEmpty()) return;
-    if (!file.endsWith(".png", Qt::CaseInsensitive)) file += ".png";
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          kPngFilter, ".png");
+    if (file.isEmpty()) return;
     if (!savePicture(file)) inform(this, "The picture could not be saved as " + file + ".");
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/shell/prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,7 +25,9 @@ Prompts realPrompts() {
         return QFileDialog::getOpenFileName(parent, "Open", folder, filter);
     };
     p.saveFile = [](QWidget* parent, const QString& folder, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, "Save As", folder, filter);
+        // mayReplace() asks about an existing file, once, whoever chose it.
+        return QFileDialog::getSaveFileName(parent, "Save As", folder, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     return p;
 }
@@ -48,6 +51,20 @@ bool ask(QWidget* parent, const QString& question, const QString& title) {
 
 bool confirmStart(QWidget* parent, const QString& question) {
     return prompts().ask(parent, "Conformation", question);
+}
+
+bool mayReplace(QWidget* parent, const QString& file) {
+    if (!QFileInfo::exists(file)) return true;
+    return ask(parent, file + " exists. Replace it?");
+}
+
+QString chooseFileToSave(QWidget* parent, const QString& folder, const QString& filter,
+                         const QString& extension) {
+    QString path = prompts().saveFile(parent, folder, filter).trimmed();
+    if (path.isEmpty()) return {};
+    if (!path.endsWith(extension, Qt::CaseInsensitive)) path += extension;
+    if (!mayReplace(parent, path)) return {};
+    return path;
 }
 
 QString qtFileFilter(const QString& pairs) {

@@ -37,6 +37,16 @@ bool ask(QWidget* parent, const QString& question, const QString& title = {});
 // The confirmation before a run: Yes/No, title "Conformation".
 bool confirmStart(QWidget* parent, const QString& question);
 
+// Whether `file` may be written: true when it does not exist, otherwise the answer
+// to "<file> exists. Replace it?". Every file the user names for output goes
+// through here, so that none is replaced unasked.
+bool mayReplace(QWidget* parent, const QString& file);
+// A save-file dialog, then mayReplace(): the chosen path (trimmed, ending in
+// `extension` when one is given), or an empty text when cancelled or when the user
+// keeps the existing file.
+QString chooseFileToSave(QWidget* parent, const QString& folder, const QString& filter,
+                         const QString& extension = {});
+
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*)":
 // the description of each pair with its own pattern, "*.*" meaning every file.
 QString qtFileFilter(const QString& pairs);

@@ -1,5 +1,7 @@
 #include "frontend/shell/tooldialog.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -20,9 +22,52 @@ ToolDialog::ToolDialog(Main& main, const QString& formName, const QString& capti
     setWindowTitle(caption);
 }
 
-bool ToolDialog::startRun(RunPlan plan) {
+bool ToolDialog::startRun(RunPlan plan, const QStringList& outputs,
+                          const std::function<bool()>& question) {
     plan.controls = &controls_;
+    plan.check = [this, own = std::move(plan.check)] {
+        if (own) {
+            if (QString problem = own(); !problem.isEmpty()) {
+                focusFirstBlankField();
+                return problem;
+            }
+        }
+        return missingFileProblem();
+    };
+    // The question about a user's file comes once the fields are right (the run
+    // checks them again, harmlessly) and before the job file is written.
+    if ((!outputs.isEmpty() || question) && !ToolRun::active() && plan.check().isEmpty()) {
+        for (const QString& file : outputs)
+            if (!mayReplace(this, file)) return false;
+        if (question && !question()) return false;
+    }
     return run_.start(plan);
+}
+
+void ToolDialog::focusFirstBlankField() {
+    // In the order the Tab key goes, as the user fills the form.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!w->isEnabled() || !w->isVisibleTo(this) || !isAncestorOf(w)) continue;
+        const auto* box = qobject_cast<QLineEdit*>(w);
+        const auto* list = qobject_cast<QComboBox*>(w);
+        if (box && box->parentWidget() && qobject_cast<QComboBox*>(box->parentWidget())) continue;
+        if ((box && !box->isReadOnly() && box->text().trimmed().isEmpty()) ||
+            (list && list->currentText().trimmed().isEmpty())) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+
+QString ToolDialog::missingFileProblem() {
+    for (QLineEdit* box : readBoxes_) {
+        if (!box || !box->isEnabledTo(this)) continue;
+        const QString path = box->text().trimmed();
+        if (path.isEmpty() || QFileInfo(path).isFile()) continue;
+        box->setFocus();
+        return fileNotFound(path);
+    }
+    return {};
 }
 
 QPushButton* ToolDialog::helpButton(const QString& file) {
@@ -32,16 +77,16 @@ QPushButton* ToolDialog::helpButton(const QString& file) {
     return help;
 }
 
-QPushButton* ToolDialog::browseButton(QLineEdit* box, const QString& filter) {
+QPushButton* ToolDialog::browseButton(QLineEdit* box, const QString& filter, FileRole role) {
     QPushButton* browse = button("Browse");
-    connect(browse, &QPushButton::clicked, this, [this, box, filter] {
+    if (role == FileRole::Read) readBoxes_.append(box);
+    connect(browse, &QPushButton::clicked, this, [this, box, filter, role] {
         // Data usually sits beside the results: start in the working directory.
         auto folder = workingDirectory();
         QString start = toText(folder ? *folder : frontendProgramFolder());
-        QString path = prompts().openFile(this, start, qtFileFilter(filter));
-        if (path.trimmed().isEmpty()) return;
-        chosen_[box] = path.trimmed();
-        box->setText(path.trimmed());
+        const auto& choose = role == FileRole::Read ? prompts().openFile : prompts().saveFile;
+        QString path = choose(this, start, qtFileFilter(filter)).trimmed();
+        if (!path.isEmpty()) box->setText(path);
     });
     return browse;
 }

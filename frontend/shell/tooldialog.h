@@ -20,7 +20,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QMap>
+#include <QList>
+#include <QPointer>
 
 #include "frontend/shell/launch.h"
 
@@ -29,6 +30,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace tarnova {
+
+// What a run does with the file named in a path box: reads it (an open-file dialog,
+// and the file must exist), or writes it (a save-file dialog).
+enum class FileRole { Read, Write };
 
 class ToolDialog : public QDialog {
     Q_OBJECT
@@ -39,17 +44,27 @@ class ToolDialog : public QDialog {
     DialogControls& controls() { return controls_; }
     ToolRun& run() { return run_; }
 
-    // Starts a run with this dialog's controls (see ToolRun::start).
-    bool startRun(RunPlan plan);
+    // Starts a run with this dialog's controls (see ToolRun::start). When the plan's
+    // check fails, the first empty field gets the focus. After the plan's
+    // own check, every file box read by the run (FileRole::Read) that is not blank
+    // must name an existing file: "File not found: <path>", and the box gets the
+    // focus, before anything is written. Then each of `outputs` (the files the user
+    // named for the run to write) that exists is replaced only after mayReplace();
+    // "No" starts nothing. `question` (the data check of form.h) comes last; false
+    // starts nothing either. With outputs or a question the plan's check runs twice
+    // (before the questions, then in the run), so it must change nothing.
+    bool startRun(RunPlan plan, const QStringList& outputs = {},
+                  const std::function<bool()>& question = {});
 
-    // The path last chosen with the "Browse" button of `box` (empty when none): some
-    // dialogs accept only a file chosen this way.
-    QString chosenWithBrowse(const QLineEdit* box) const { return chosen_.value(box); }
-
-    // "Browse": an open-file dialog with `filter` ("Text File(*.txt)|*.txt|..."),
-    // starting in the working directory; the chosen path, trimmed, goes into `box`;
-    // a cancelled dialog leaves it alone.
-    QPushButton* browseButton(QLineEdit* box, const QString& filter);
+    // "Browse": a file dialog with `filter` ("Text File(*.txt)|*.txt|..."), starting
+    // in the working directory; the chosen path, trimmed, goes into `box`; a
+    // cancelled dialog leaves it alone. The box is what every run uses: a typed path
+    // counts as much as a browsed one. A box the run writes gets a save-file dialog;
+    // whether an existing file may be replaced is asked at Start (startRun).
+    QPushButton* browseButton(QLineEdit* box, const QString& filter,
+                              FileRole role = FileRole::Read);
+    // The message for a file the run reads that is not there.
+    static QString fileNotFound(const QString& path) { return "File not found: " + path; }
     // A label in the dialogs' style (Times New Roman 12 bold, highlight colour).
     static QLabel* fieldLabel(const QString& text);
     // A button in the dialogs' style (Times New Roman 9.75 bold).
@@ -65,7 +80,11 @@ class ToolDialog : public QDialog {
     Main& main_;
     DialogControls controls_;
     ToolRun run_;
-    QMap<const QLineEdit*, QString> chosen_;
+    QList<QPointer<QLineEdit>> readBoxes_;
+
+    QString missingFileProblem();
+    // After a check's message the user goes on at the first field left empty.
+    void focusFirstBlankField();
 };
 
 }  // namespace tarnova

@@ -756,7 +756,6 @@ void MachineryTest::helpBrowseAndCancelOfAToolDialog() {
     answers.fileToOpen = "  /d/train.tra ";
     dialog.browse->click();
     QCOMPARE(dialog.box->text(), QString("/d/train.tra"));
-    QCOMPARE(dialog.chosenWithBrowse(dialog.box), QString("/d/train.tra"));
     answers.fileToOpen.clear();  // cancelled: the box keeps its text
     dialog.browse->click();
     QCOMPARE(dialog.box->text(), QString("/d/train.tra"));

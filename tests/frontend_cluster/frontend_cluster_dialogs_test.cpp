@@ -234,13 +234,15 @@ void ClusterDialogsTest::errorsTooSmallForTheirFormatDoNotStallThePlot() {
 void ClusterDialogsTest::toolThatStopsWithoutAnsweringEndsTheExchange() {
     Session s;
     KmeansDialog dialog(s.main);
-    fill(dialog, s.folders.inWork("no-such-file.tra"), {"2", "2", "3", "5"});
+    // A file the dialog finds, that the tool cannot read.
+    writeFile(s.folders.inWork("garbage.tra"), "x y z\n");
+    fill(dialog, s.folders.inWork("garbage.tra"), {"2", "2", "3", "5"});
     dialog.start();
     QVERIFY(dialog.plotWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.plotWindow()->exchangeRunning(), kRunMs);
     QCOMPARE(s.answers.messages.size(), 1);
     QVERIFY2(s.answers.messages[0].startsWith("centroids stopped without finishing") &&
-                 s.answers.messages[0].contains("no-such-file.tra"),
+                 s.answers.messages[0].contains("garbage.tra"),
              qPrintable(s.answers.messages[0]));
     QVERIFY(dialog.fileBox()->isEnabled());
     QCOMPARE(dialog.plotWindow()->markCount(), 0);
@@ -355,6 +357,8 @@ void ClusterDialogsTest::kltFromADataFileThenFromItsMatrixFileThenInverse() {
     KltResultWindow* result = forward.resultWindow();
     QVERIFY(result);
     QCOMPARE(result->objectName(), QString("ProgressformKLT"));
+    QCOMPARE(result->dimensions()->count(), 4);  // columns 1 to 4
+    QCOMPARE(result->dimensions()->item(3)->text(), QString("4"));
     QTRY_VERIFY_WITH_TIMEOUT(result->dimensions()->isEnabled(), kRunMs);
     QVERIFY(!result->startButton()->isEnabled());
     QVERIFY(result->matrixPane()->toPlainText().startsWith(kRegression));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "frontend/dialogs/form.h"
 #include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
 #include "frontend/plots/mseplot.h"
@@ -94,6 +95,8 @@ class MlpDialogTest : public QObject {
     void trainingChecksAndConfirmation_data();
     void trainingChecksAndConfirmation();
     void trainingRunsEndToEnd();
+    void aCheckLeavesTheFocusInTheFirstEmptyField();
+    void countsThatDoNotFitTheFileAreAskedAbout();
     void sizingEndsWithTheHiddenUnitsPlotOnce();
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
     void pruningThenSavingLeavesNumberedCopies();
@@ -125,8 +128,21 @@ void MlpDialogTest::firstFailingFieldGivesItsMessage_data() {
         << QStringList(
                {"browse=" + kTraining, "ComboForInput=4", "ComboForOutput=3", "ComboForHidden=3"})
         << "Please input the No. of Input/Output/Hidden unit";
-    QTest::newRow("sizing, typed without Browse")
-        << "FormSizingMlp" << QStringList({"TrainingFile=" + kTraining}) << train;
+    QTest::newRow("sizing, typed without Browse, lists empty")
+        << "FormSizingMlp" << QStringList({"TrainingFile=" + kTraining})
+        << "Please input the No. of Input/Output!";
+    // A typed path is taken as it is, so it must name a file.
+    QTest::newRow("sizing, a file that is not there")
+        << "FormSizingMlp" << QStringList({"TrainingFile= /no/such.tra ", "Inputs=4", "Outputs=3"})
+        << "File not found: /no/such.tra";
+    QTest::newRow("training, browsed then typed over with a file that is not there")
+        << "MlpOWO_HWO"
+        << QStringList({"browse=" + kTraining, "DataForOWO_HWO=/no/such.tra", "ComboForInput=4",
+                        "ComboForOutput=3", "ComboForHidden=3", "ComboForIteration=5"})
+        << "File not found: /no/such.tra";
+    QTest::newRow("testing, weights not there")
+        << "FormFornetscore" << QStringList({"TestingFile=" + kTesting, "WeightsFile=/d/net.wts"})
+        << "File not found: /d/net.wts";
     QTest::newRow("sizing, lists empty")
         << "FormSizingMlp" << QStringList({"browse=" + kTraining, "Inputs=4"})
         << "Please input the No. of Input/Output!";
@@ -177,7 +193,7 @@ void MlpDialogTest::trainingChecksAndConfirmation_data() {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QString>("message");  // empty: accepted, then "No" at the confirmation
     QTest::newRow("typed, not browsed") << false << "3"
-                                        << "You must Select the Data File you want to train!";
+                                        << "";
     QTest::newRow("11 hidden units") << true << "11"
                                      << "Number of Hidden units is Limited to 10";
     QTest::newRow("10 hidden units") << true << "10"
@@ -216,7 +232,7 @@ void MlpDialogTest::trainingChecksAndConfirmation() {
     QCOMPARE(desk.answers.questions, QStringList({"Are you sure you want to start training?"}));
     QCOMPARE(desk.answers.titles, QStringList({"Conformation"}));
     QCOMPARE(outcomeOf(done), RunOutcome::Declined);
-    QCOMPARE(desk.job(), (kTraining + "\r\n 4 \r\n 3 \r\n 10 \r\n 7 \r\n").toUtf8());
+    QCOMPARE(desk.job(), (kTraining + "\r\n 4 \r\n 3 \r\n " + hidden + " \r\n 7 \r\n").toUtf8());
     QVERIFY(!QFile::exists(desk.folders.inScratch("result.txt")));
     QCOMPARE(buttonCaptioned(dialog, "Cancel")->isEnabled(), true);
 }
@@ -229,8 +245,8 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     writeFile(data, readFile(kTraining).repeated(30));
     ToolDialog* dialog = desk.open("MlpOWO_HWO");
     QCOMPARE(dialog->windowTitle(), QString("OWO_HWO"));
-    browseFor(desk, dialog, "  " + data + " ");
-    child<QLineEdit>(dialog, "DataForOWO_HWO")->setText("edited after Browse");
+    browseFor(desk, dialog, kTesting);
+    child<QLineEdit>(dialog, "DataForOWO_HWO")->setText("  " + data + " ");
     setList(dialog, "ComboForInput", "4");
     setList(dialog, "ComboForOutput", "3");
     setList(dialog, "ComboForHidden", "10");
@@ -248,7 +264,7 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     QCOMPARE(outcomeOf(done), RunOutcome::Ended);
     QVERIFY2(desk.answers.messages.isEmpty(), qPrintable(desk.answers.messages.join('\n')));
 
-    // The path chosen with Browse, trimmed, whatever the box says now.
+    // The path the box shows, trimmed, not the one browsed before it was typed over.
     QCOMPARE(desk.job(), (data + "\r\n 4 \r\n 3 \r\n 10 \r\n 30 \r\n").toUtf8());
     QVERIFY2(!shown.isEmpty() && shown.first().startsWith("Now is:  "),
              qPrintable(shown.join('|')));
@@ -267,6 +283,42 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     QVERIFY(graph);
     QCOMPARE(graph->picture().points.size(), std::size_t(30));
     QCOMPARE(graph->captions().title, QString("MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM"));
+}
+
+void MlpDialogTest::aCheckLeavesTheFocusInTheFirstEmptyField() {
+    MlpDesk desk;
+    ToolDialog* dialog = desk.open("MlpOWO_HWO");
+    buttonCaptioned(dialog, "Start")->click();
+    QCOMPARE(dialog->focusWidget(), child<QLineEdit>(dialog, "DataForOWO_HWO"));
+    browseFor(desk, dialog, kTraining);
+    setList(dialog, "ComboForInput", "4");
+    setList(dialog, "ComboForOutput", "3");
+    buttonCaptioned(dialog, "Start")->click();
+    QCOMPARE(dialog->focusWidget(), child<QComboBox>(dialog, "ComboForHidden"));
+    QCOMPARE(desk.answers.messages.size(), 2);
+}
+
+// regression.tra holds 7 numbers a line: 3 inputs and 5 outputs do not fit, and the
+// question names both figures; "No" starts nothing.
+void MlpDialogTest::countsThatDoNotFitTheFileAreAskedAbout() {
+    for (const QString form : {"MlpOWO_HWO", "FormSizingMlp"}) {
+        MlpDesk desk;
+        desk.answers.answer = false;
+        ToolDialog* dialog = desk.open(form);
+        browseFor(desk, dialog, kTraining);
+        for (QComboBox* list : dialog->findChildren<QComboBox*>()) list->setEditText("5");
+        setList(dialog, form == "MlpOWO_HWO" ? "ComboForInput" : "Inputs", "3");
+        QSignalSpy done(&dialog->run(), &ToolRun::done);
+        buttonCaptioned(dialog, "Start")->click();
+        QCOMPARE(desk.answers.questions,
+                 QStringList{"regression.tra has 7 numbers on each of 1000 lines, but 3 inputs "
+                             "and 5 outputs make 8 a line. Start anyway?"});
+        QVERIFY(done.isEmpty());
+        QVERIFY(!ToolRun::active());
+        QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
+    }
+    QCOMPARE(form::describeCounts({4, 7, 1000, false}),
+             QString("4 to 7 numbers on each of the first 1000 lines"));
 }
 
 void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
@@ -492,11 +544,15 @@ void MlpDialogTest::processingAnswerBecomesTheSwitch() {
     MlpDesk desk;
     desk.answers.answer = false;
     ToolDialog* processing = desk.open("FormFornetapply");
-    child<QLineEdit>(processing, "InputFile")->setText("/d/in.txt");
-    child<QLineEdit>(processing, "WeightsFile")->setText("/d/net.wts");
+    const QString input = desk.folders.inWork("in.txt");
+    const QString weights = desk.folders.inWork("net.wts");
+    writeFile(input, "1 2\n");
+    writeFile(weights, "1\n");
+    child<QLineEdit>(processing, "InputFile")->setText(input);
+    child<QLineEdit>(processing, "WeightsFile")->setText(weights);
     setList(processing, "DesiredOutputs", answer);
     buttonCaptioned(processing, "Start")->click();
-    QCOMPARE(desk.job(), "/d/in.txt\r\n/d/net.wts\r\n" + line + "\r\n");
+    QCOMPARE(desk.job(), (input + "\r\n" + weights + "\r\n").toUtf8() + line + "\r\n");
     QCOMPARE(readFile(desk.folders.inScratch("flag.txt")), QByteArray("0"));
 }
 

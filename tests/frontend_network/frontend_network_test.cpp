@@ -183,9 +183,9 @@ void NetworkDialogsTest::plnTrainingChecksFieldsInOrder_data() {
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<QString>("clusters");
     QTest::addColumn<QString>("message");
-    QTest::newRow("typed file only") << false << "4"
-                                     << "3"
-                                     << "You must Select the Data File you want to train!";
+    QTest::newRow("typed, not there") << false << "4"
+                                      << "3"
+                                      << "File not found: " + kTrainingData + ".missing";
     QTest::newRow("no clusters") << true << "4"
                                  << ""
                                  << "Please input the No. of Input/Output/Start Modules!";
@@ -212,7 +212,7 @@ void NetworkDialogsTest::plnTrainingChecksFieldsInOrder() {
         browseOf(&dialog)->click();
         QCOMPARE(dialog.trainingFile->text(), kTrainingData);
     } else {
-        dialog.trainingFile->setText(kTrainingData);
+        dialog.trainingFile->setText(kTrainingData + ".missing");
     }
     dialog.inputs->setEditText(inputs);
     dialog.outputs->setEditText("3");
@@ -526,14 +526,10 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     training.inputs->setEditText("4");
     training.outputs->setEditText("3");
     training.degree->setCurrentIndex(1);
-    training.trainingFile->setText(kTrainingData);
-    training.startButton->click();
-    QCOMPARE(bench.answers.messages.value(0),
-             QString("You must Select the Data File you want to train!"));
-    bench.answers.messages.clear();
-
-    bench.answers.fileToOpen = kTrainingData;
+    // The box is what runs: a file browsed, then another typed over it.
+    bench.answers.fileToOpen = kTestingData;
     browseOf(&training)->click();
+    training.trainingFile->setText(" " + kTrainingData + " ");
     QCOMPARE(bench.runToEnd(training, training.startButton), RunOutcome::Ended);
     QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
     QCOMPARE(bench.job(), ("\"" + kTrainingData + "\"\r\n 4 \r\n 3 \r\n 2 \r\n").toLocal8Bit());
@@ -549,13 +545,13 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     QCOMPARE(training.closeButton->text(), QString("Close"));
     QVERIFY(training.startButton->isEnabled());
 
-    // Testing writes the paths as typed, blanks included.
+    // Testing trims the paths too.
     const QString weights = bench.folders.inWork("polynettrainwts.wts");
     FuncLinkTestingDialog testing(bench.main);
     testing.inputFile->setText("  " + kTestingData + " ");
     testing.weightsFile->setText(" " + weights);
     QCOMPARE(bench.runToEnd(testing, testing.startButton), RunOutcome::Ended);
-    QCOMPARE(bench.job(), ("  " + kTestingData + " \r\n " + weights + "\r\n").toLocal8Bit());
+    QCOMPARE(bench.job(), (kTestingData + "\r\n" + weights + "\r\n").toLocal8Bit());
     QCOMPARE(bench.answers.questions.last(), QString("Are you sure you want to start testing?"));
     const QByteArray report = readFile(bench.folders.inScratch("result.txt"));
     QCOMPARE(readFile(bench.folders.inWork("resultpolyscore.txt")), report);

@@ -118,6 +118,7 @@ class UtilityDialogsTest : public QObject {
     void helpLoadsEachDialogsText();
     void countShowsItsReportAndKeepsACopy();
     void deleteWritesTheColumnListAsTyped();
+    void deleteReplacesAUsersFileOnlyWhenAsked();
     void combineWritesNineLinesAndShowsTheJobFile();
     void splitWritesItsRatioAndHidesUntilItsMenuCommand();
     void splitThatFailsComesBackWithTheToolsMessage();
@@ -151,6 +152,10 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder_data() {
     QTest::newRow("count: a list that is not a number")
         << "FormForCount" << Fields{{"inputFile", data}, {"inputs", "4"}, {"outputs", "3x"}}
         << "Please input the No. of Inputs/Outputs!";
+    QTest::newRow("count: a file that is not there")
+        << "FormForCount"
+        << Fields{{"inputFile", " /no/such.tra "}, {"inputs", "4"}, {"outputs", "3"}}
+        << "File not found: /no/such.tra";
     QTest::newRow("delete: no output")
         << "FormForDelete" << Fields{{"inputFile", data}} << "You must input the Out Data File  !";
     QTest::newRow("delete: no list")
@@ -188,9 +193,13 @@ void UtilityDialogsTest::checksStopTheStartInTheirOrder_data() {
         << "FormForSplit"
         << Fields{{"columns", "7"}, {"ratio", "70"}, {"inputFile", data}, {"trainingFile", "t"}}
         << "You must input the File Name of the Testing data!";
-    QTest::newRow("colstats: a typed path")
-        << "FormForcolstats" << Fields{{"inputFile", data}, {"inputs", "4"}, {"outputs", "3"}}
-        << "You must Select the Data File you want to Calculate!";
+    QTest::newRow("colstats: browsed, then a file that is not there typed over it")
+        << "FormForcolstats"
+        << Fields{{"inputFile", "@browse " + data},
+                  {"inputFile", data + ".missing"},
+                  {"inputs", "4"},
+                  {"outputs", "3"}}
+        << "File not found: " + data + ".missing";
     QTest::newRow("colstats: a list of 0")
         << "FormForcolstats"
         << Fields{{"inputFile", "@browse " + data}, {"inputs", "4"}, {"outputs", "0"}}
@@ -290,6 +299,44 @@ void UtilityDialogsTest::deleteWritesTheColumnListAsTyped() {
     QCOMPARE(readFile(desk.folders.inWork("resultdelete.txt")),
              readFile(desk.folders.inScratch("result.txt")));
     QVERIFY(!desk.main.resultsText().isEmpty());
+}
+
+// The output is chosen with a save dialog; an existing file is replaced only after
+// its question, and "No" keeps it byte for byte with nothing started.
+void UtilityDialogsTest::deleteReplacesAUsersFileOnlyWhenAsked() {
+    UtilityDesk desk;
+    const QString notes = desk.folders.inWork("notes.txt");
+    const QByteArray kept = "call the bank\r\nbuy milk\r\n";
+    writeFile(notes, kept);
+    QStringList dialogs;
+    prompts().openFile = [&](QWidget*, const QString&, const QString&) {
+        dialogs << "open";
+        return kRegression;
+    };
+    prompts().saveFile = [&](QWidget*, const QString&, const QString&) {
+        dialogs << "save";
+        return notes;
+    };
+    ToolDialog* dialog = desk.open("FormForDelete");
+    button(dialog, "Browse")->click();
+    dialog->findChild<QPushButton*>("browseOutput")->click();
+    QCOMPARE(dialogs, (QStringList{"open", "save"}));
+    fillAll(desk, dialog, {{"columns", "7"}, {"deletedCount", "3"}, {"deletedColumns", "5 6 7"}});
+    QSignalSpy done(&dialog->run(), &ToolRun::done);
+
+    desk.answers.answer = false;
+    button(dialog, "Start")->click();
+    QCOMPARE(desk.answers.questions, QStringList{notes + " exists. Replace it?"});
+    QVERIFY(!ToolRun::active());
+    QVERIFY(done.isEmpty());
+    QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
+    QCOMPARE(readFile(notes), kept);
+
+    desk.answers.answer = true;
+    QCOMPARE(runToTheEnd(dialog, "Start"), RunOutcome::Ended);
+    QCOMPARE(desk.answers.questions.mid(1),
+             (QStringList{notes + " exists. Replace it?", "Are you sure you want to start?"}));
+    QCOMPARE(linesOf(notes), 1000);
 }
 
 void UtilityDialogsTest::combineWritesNineLinesAndShowsTheJobFile() {

@@ -29,8 +29,10 @@ void ClassifyDialog::start() {
     RunPlan plan;
     plan.program = "\\nearcenter.exe";
     plan.deleteJobFile = true;
-    plan.check = [this] { return centers_->text().isEmpty() ? form::kNoTestingData : QString(); };
-    plan.job = JobText().path(centers_->text());
+    plan.check = [this] {
+        return form::path(centers_).isEmpty() ? form::kNoTestingData : QString();
+    };
+    plan.job = JobText().path(form::path(centers_));
     plan.confirmation = form::kAskTesting;
     plan.hourglass = true;
     plan.wait = WaitKind::Blocking;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/platform.h"
 #include "frontend/dialogs/cluster/panes.h"
@@ -141,7 +142,7 @@ ForwardTransformDialog::ForwardTransformDialog(Main& main)
     controls().setCancelButton(cancel);
 }
 
-QString ForwardTransformDialog::typedInput() const { return input_->text(); }
+QString ForwardTransformDialog::inputPath() const { return form::path(input_); }
 
 int ForwardTransformDialog::number(int index) const {
     return form::positiveNumber(lists_[index]).value_or(0);
@@ -152,17 +153,13 @@ void ForwardTransformDialog::ok() {
     plan.program = "\\eigvalues.exe";
     plan.deleteJobFile = true;
     plan.check = [this] {
-        if (input_->text().trimmed().isEmpty()) return form::kNoTrainingData;
+        if (form::path(input_).isEmpty()) return form::kNoTrainingData;
         for (QComboBox* list : lists_)
             if (!form::positiveNumber(list)) return QString("Please input/ouput/dimension values");
         return QString();
     };
-    // The file chosen with "Browse"; a path typed without it would otherwise
-    // leave the job without a data file.
-    QString path = chosenWithBrowse(input_);
-    if (path.isEmpty()) path = input_->text().trimmed();
     JobText job;
-    job.path(path);
+    job.path(form::path(input_));
     for (int i = 0; i < 3; ++i) job.integer(number(i));
     plan.job = job;
     plan.confirmation = form::kAskTraining;
@@ -219,8 +216,10 @@ KltResultWindow::KltResultWindow(Main& main, const QString& formName, int dimens
     connect(&run(), &ToolRun::done, this, &KltResultWindow::runDone);
 }
 
+// A block of columns C1..C2 keeps at most its own width of dimensions.
 KltResultWindow::KltResultWindow(Main& main, ForwardTransformDialog& forward)
-    : KltResultWindow(main, "ProgressformKLT", 200) {
+    : KltResultWindow(main, "ProgressformKLT",
+                      std::max(1, forward.number(2) - forward.number(1) + 1)) {
     forward_ = &forward;
     if (QWidget* start = main.dialog("KLTmain")) start->close();
     // Nothing to choose until eigvalues has answered.
@@ -327,7 +326,7 @@ void KltResultWindow::startTransform() {
         plan.program = "\\eigxform.exe";
         plan.deleteJobFile = true;
         JobText job;
-        job.path(forward_->typedInput());
+        job.path(forward_->inputPath());
         for (int i = 0; i < 3; ++i) job.integer(forward_->number(i));
         job.integer(dimension);
         plan.job = job;
@@ -447,7 +446,7 @@ void InverseTransformWindow::inverse() {
     RunPlan plan;
     plan.program = "\\eigrestore.exe";
     plan.deleteJobFile = true;
-    plan.job = JobText().path(data_->text()).path(matrix_->text());
+    plan.job = JobText().path(form::path(data_)).path(form::path(matrix_));
     plan.hideMainButtons = false;
     plan.wait = WaitKind::Responsive;
     plan.intervalMs = 100;

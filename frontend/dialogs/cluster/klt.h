@@ -55,7 +55,7 @@ class ForwardTransformDialog : public ToolDialog {
     KltResultWindow* resultWindow() const { return result_; }
 
     // What eigxform needs of this dialog: the input path as typed and the numbers.
-    QString typedInput() const;
+    QString inputPath() const;
     int number(int index) const;
 
   private:

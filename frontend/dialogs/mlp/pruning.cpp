@@ -70,8 +70,8 @@ MlpPruningDialog::MlpPruningDialog(Main& main)
 QString MlpPruningDialog::trainingData() const { return data_->text().trimmed(); }
 
 QString MlpPruningDialog::check() const {
-    if (data_->text().isEmpty()) return form::kNoTrainingData;
-    if (weights_->text().isEmpty()) return "You must Select the Weights File to prune!";
+    if (form::path(data_).isEmpty()) return form::kNoTrainingData;
+    if (form::path(weights_).isEmpty()) return "You must Select the Weights File to prune!";
     return {};
 }
 

@@ -36,7 +36,7 @@ MlpSizingDialog::MlpSizingDialog(Main& main) : ToolDialog(main, "FormSizingMlp",
 }
 
 QString MlpSizingDialog::check() const {
-    if (chosenWithBrowse(data_).isEmpty()) return form::kNoTrainingData;
+    if (form::path(data_).isEmpty()) return form::kNoTrainingData;
     if (form::isBlank(inputs_) || form::isBlank(outputs_))
         return "Please input the No. of Input/Output!";
     if (QString problem = form::atLeastProblem(inputs_, "Number of the Inputs"); !problem.isEmpty())
@@ -45,7 +45,7 @@ QString MlpSizingDialog::check() const {
 }
 
 void MlpSizingDialog::startSizing() {
-    const QString dataPath = chosenWithBrowse(data_).trimmed();
+    const QString dataPath = form::path(data_);
     RunPlan plan = form::trainingRun("\\netwidth.exe", ProgressKind::NetWidth, 0, dataPath);
     plan.deleteJobFile = true;
     plan.check = [this] { return check(); };
@@ -58,7 +58,9 @@ void MlpSizingDialog::startSizing() {
                    .integer(1);
     plan.atEnd.markSizingGraph = true;
     plan.atEnd.copies = {{form::kResultFile, "\\netwidthresult.txt"}};
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::inputsAndOutputsFit(this, dataPath, inputs_, outputs_);
+    });
 }
 
 }  // namespace tarnova

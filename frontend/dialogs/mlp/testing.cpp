@@ -48,11 +48,11 @@ MlpTestingDialog::MlpTestingDialog(Main& main)
 }
 
 void MlpTestingDialog::startTesting() {
-    const QString dataPath = data_->text().trimmed();
+    const QString dataPath = form::path(data_);
     RunPlan plan = form::testingRun("\\netscore.exe", 500, form::kTestingDataStatus, dataPath,
                                     "\\resultnetscore.txt");
-    plan.check = [this] { return form::testingProblem(data_->text(), weights_->text()); };
-    plan.job = JobText().path(dataPath).path(weights_->text().trimmed());
+    plan.check = [this] { return form::testingProblem(form::path(data_), form::path(weights_)); };
+    plan.job = JobText().path(dataPath).path(form::path(weights_));
     plan.confirmation = "Are you sure you want to start ?";
     startRun(plan);
 }
@@ -67,15 +67,16 @@ MlpProcessingDialog::MlpProcessingDialog(Main& main)
 }
 
 void MlpProcessingDialog::startProcessing() {
-    const QString dataPath = data_->text().trimmed();
+    const QString dataPath = form::path(data_);
     RunPlan plan = form::testingRun("\\netapply.exe", 100, form::kDataStatus, dataPath,
                                     "\\resultnetapply.txt");
     plan.check = [this] {
-        return form::testingProblem(data_->text(), weights_->text(), desired_->currentText());
+        return form::testingProblem(form::path(data_), form::path(weights_),
+                                    desired_->currentText());
     };
     plan.job = JobText()
                    .path(dataPath)
-                   .path(weights_->text().trimmed())
+                   .path(form::path(weights_))
                    .integer(form::yesAsOne(desired_->currentText()));
     plan.initialFlag = "0";
     plan.confirmation = form::kAskProcessing;

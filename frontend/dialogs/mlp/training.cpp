@@ -43,8 +43,7 @@ MlpTrainingDialog::MlpTrainingDialog(Main& main) : ToolDialog(main, "MlpOWO_HWO"
 }
 
 QString MlpTrainingDialog::check() const {
-    // Only a file chosen with Browse is trained on: a typed name is not taken.
-    if (chosenWithBrowse(data_).isEmpty()) return form::kNoTrainingData;
+    if (form::path(data_).isEmpty()) return form::kNoTrainingData;
     for (const QComboBox* list : {inputs_, outputs_, hidden_, iterations_})
         if (form::isBlank(list)) return "Please input the No. of Input/Output/Hidden unit";
     const std::pair<const QComboBox*, QString> numbers[] = {{inputs_, "Number of Inputs"},
@@ -60,7 +59,7 @@ QString MlpTrainingDialog::check() const {
 }
 
 void MlpTrainingDialog::startTraining() {
-    const QString dataPath = chosenWithBrowse(data_).trimmed();
+    const QString dataPath = form::path(data_);
     const int iterations = form::number(iterations_);
     RunPlan plan =
         form::trainingRun("\\mlptrain.exe", ProgressKind::Iterations, iterations, dataPath);
@@ -74,7 +73,9 @@ void MlpTrainingDialog::startTraining() {
     plan.atEnd.plotCaptions = MsePlotCaptions{};
     plan.atEnd.copies = {{"result.wts", "\\resultmlptrain.wts"},
                          {form::kResultFile, "\\resultmlptrain.txt"}};
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::inputsAndOutputsFit(this, dataPath, inputs_, outputs_);
+    });
 }
 
 }  // namespace tarnova

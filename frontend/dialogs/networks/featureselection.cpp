@@ -63,7 +63,7 @@ void FeatureSelectionDialog::start() {
     };
     // Every line as the user left it; the tool reads them as tokens.
     plan.job = JobText()
-                   .path(inputFile->text())
+                   .path(form::path(inputFile))
                    .text(inputs->currentText())
                    .text(outputs->currentText())
                    .text(kClusters);

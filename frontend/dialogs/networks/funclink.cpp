@@ -41,7 +41,7 @@ FuncLinkTrainingDialog::FuncLinkTrainingDialog(Main& main)
 }
 
 void FuncLinkTrainingDialog::start() {
-    const QString path = chosenWithBrowse(trainingFile);
+    const QString path = form::path(trainingFile);
     const std::pair<const QComboBox*, QString> lists[] = {{inputs, "Number of Inputs"},
                                                           {outputs, "Number of outputs"},
                                                           {degree, "Degree of the Network"}};
@@ -72,7 +72,8 @@ void FuncLinkTrainingDialog::start() {
     plan.atEnd.report = form::kResultFile;
     plan.atEnd.copies = {{form::kResultFile, "\\resultpolynettrain.txt"},
                          {"weights1.wts", "\\polynettrainwts.wts"}};
-    startRun(plan);
+    startRun(plan, {},
+             [this, path] { return form::inputsAndOutputsFit(this, path, inputs, outputs); });
 }
 
 // --- testing ---
@@ -100,15 +101,12 @@ FuncLinkTestingDialog::FuncLinkTestingDialog(Main& main)
 }
 
 void FuncLinkTestingDialog::start() {
-    // The paths go into the job as typed, blanks around them included.
-    const QString input = inputFile->text();
-    const QString weights = weightsFile->text();
+    const QString input = form::path(inputFile);
+    const QString weights = form::path(weightsFile);
     RunPlan plan;
     plan.program = "\\polyscore.exe";
     plan.deleteJobFile = true;
-    plan.check = [input, weights] {
-        return form::testingProblem(input.trimmed(), weights.trimmed());
-    };
+    plan.check = [input, weights] { return form::testingProblem(input, weights); };
     plan.job = JobText().path(input).path(weights);
     plan.confirmation = form::kAskTesting;
     plan.hideMainButtons = false;

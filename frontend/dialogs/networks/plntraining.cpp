@@ -72,7 +72,7 @@ void PlnTrainingDialog::refillStartingClusters() {
 }
 
 QString PlnTrainingDialog::check() const {
-    if (chosenWithBrowse(trainingFile).isEmpty()) return form::kNoTrainingData;
+    if (form::path(trainingFile).isEmpty()) return form::kNoTrainingData;
     const std::pair<const QComboBox*, QString> lists[] = {
         {inputs, "No of Inputs"},
         {outputs, "No of ouputs"},
@@ -96,7 +96,7 @@ void PlnTrainingDialog::clearWeightsList() {
 }
 
 void PlnTrainingDialog::start() {
-    const QString path = chosenWithBrowse(trainingFile);
+    const QString path = form::path(trainingFile);
     const int clusters = form::positiveNumber(startingClusters).value_or(0);
     JobText job;
     job.path(path)
@@ -272,20 +272,29 @@ void PlnWeightsSaveWindow::removeAll() {
 
 void PlnWeightsSaveWindow::saveWeights() {
     QStringList failures;
+    QStringList kept;
     for (int row = 0; row < filesToBeSaved->count(); ++row) {
         const QString name = filesToBeSaved->item(row)->text();
-        if (auto failure = network::copyScratchFile(name, folder_ + "/" + name))
-            failures << *failure;
+        const QString target = folder_ + "/" + name;
+        if (!mayReplace(this, target)) {
+            kept << target;
+            continue;
+        }
+        if (auto failure = network::copyScratchFile(name, target)) failures << *failure;
     }
-    if (failures.isEmpty())
+    if (failures.isEmpty() && !kept.isEmpty())
+        inform(this,
+               "The other selected weight files are saved; these were kept as they were:\n\n" +
+                   kept.join('\n'));
+    else if (failures.isEmpty())
         inform(this, "The selected weight files are saved.");
     else
         inform(this, "Some weight files could not be saved:\n\n" + failures.join('\n'));
 }
 
 void PlnWeightsSaveWindow::saveResult() {
-    const QString target = prompts().saveFile(this, toText(frontendProgramFolder()),
-                                              qtFileFilter(form::kResultFilter));
+    const QString target =
+        chooseFileToSave(this, toText(frontendProgramFolder()), qtFileFilter(form::kResultFilter));
     if (target.isEmpty()) return;
     if (auto failure = network::copyScratchFile(form::kResultFile, target)) {
         inform(this, *failure);

@@ -80,7 +80,7 @@ SaveResultButton::SaveResultButton(ToolDialog& dialog, QPushButton* button)
 
 void SaveResultButton::save() {
     const QString target =
-        prompts().saveFile(&dialog_, toText(frontendProgramFolder()), "All Files (*)");
+        chooseFileToSave(&dialog_, toText(frontendProgramFolder()), "All Files (*)");
     if (target.isEmpty()) return;
     if (auto failure = copyScratchFile(form::kResultFile, target)) {
         inform(&dialog_, *failure);

@@ -14,11 +14,10 @@ ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
 }
 
 void ColumnStatisticsDialog::start() {
-    // The tool gets the file chosen with "Browse", never a path typed into the box.
-    const QString chosen = chosenWithBrowse(input_.box);
+    const QString chosen = form::path(input_.box);
     RunPlan plan = form::utilityRun("\\colstats.exe", 200, form::kResultFile);
     plan.check = [this, chosen] {
-        if (form::isBlank(input_.box->text()) || chosen.isEmpty())
+        if (chosen.isEmpty())
             return QString("You must Select the Data File you want to Calculate!");
         if (!form::inRange(inputs_, 1) || !form::inRange(outputs_, 1))
             return QString("Please input the No. of Input Or Output!");

@@ -93,7 +93,7 @@ void CombineDialog::start() {
                    .path(combined + ".tra");
     plan.confirmation = form::kAskTraining;
     plan.hideResultsPane = true;
-    startRun(plan);
+    startRun(plan, {combined});
 }
 
 }  // namespace tarnova

@@ -128,7 +128,7 @@ void HistogramWindow::ok() {
     plan.program = "\\colbins.exe";
     // Every line goes to the tool as the user left it; an empty bin count too.
     plan.job = JobText()
-                   .path(input_->text())
+                   .path(form::path(input_))
                    .text(columns_->currentText())
                    .text(column_->currentText())
                    .text(firstRow_->currentText())
@@ -189,17 +189,16 @@ void HistogramWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 Status HistogramWindow::savePicture(const QString& file) const {
-    if (!plot_->grab().save(file, "PNG"))
+    if (!savePngWhole(plot_->grab().toImage(), file))
         return Error{"Cannot save the picture as " + file.toStdString() + "."};
     return success();
 }
 
 void HistogramWindow::choosePictureFile() {
     auto folder = workingDirectory();
-    QString file = prompts().saveFile(this, toText(folder ? *folder : frontendProgramFolder()),
-                                      qtFileFilter(form::kPictureFilter));
+    const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
+                                          qtFileFilter(form::kPictureFilter), ".png");
     if (file.isEmpty()) return;
-    if (!file.endsWith(".png", Qt::CaseInsensitive)) file += ".png";
     if (auto saved = savePicture(file); !saved) inform(this, QString::fromStdString(saved.error()));
 }
 

@@ -10,7 +10,7 @@ namespace tarnova {
 SerialDataDialog::SerialDataDialog(Main& main)
     : UtilityDialog(main, "FormForSerialData", "Generate Training Data From Flat Serial Data"),
       series_(form::pathField(*this, form::kPatternFilter)),
-      storage_(form::pathField(*this, form::kPatternFilter, 0)),
+      storage_(form::pathField(*this, form::kPatternFilter, 0, {}, FileRole::Write)),
       used_(form::numberList(1, 50)),
       forecast_(form::numberList(1, 50)) {
     series_.box->setObjectName("seriesFile");
@@ -56,7 +56,7 @@ void SerialDataDialog::start() {
                    .integer(form::number(forecast_));
     plan.confirmation = "Are you sure you want to start testing?";
     form::showDataFile(plan, kFlatDataStatus, series, GraphButton::ShownDisabled);
-    startRun(plan);
+    startRun(plan, {storage});
 }
 
 }  // namespace tarnova

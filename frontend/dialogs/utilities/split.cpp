@@ -24,8 +24,10 @@ SplitDialog::SplitDialog(Main& main)
     : UtilityDialog(main, "FormForSplit", "Split a File to Training and Testing Data"),
       input_(form::pathField(*this, form::kPatternFilter, 320, " ")),
       columns_(form::numberList(1, 100, "0")),
-      training_(form::pathField(*this, form::kPatternFilter, 0, " " + kTrainingPlaceholder)),
-      testing_(form::pathField(*this, form::kPatternFilter, 0, " " + kTestingPlaceholder)),
+      training_(form::pathField(*this, form::kPatternFilter, 0, " " + kTrainingPlaceholder,
+                                FileRole::Write)),
+      testing_(form::pathField(*this, form::kPatternFilter, 0, " " + kTestingPlaceholder,
+                               FileRole::Write)),
       ratio_(form::numberList(1, 100, "0")) {
     input_.box->setObjectName("inputFile");
     columns_->setObjectName("columns");
@@ -85,7 +87,7 @@ void SplitDialog::start() {
                    .single(static_cast<float>(form::number(ratio_) / 100.0));
     plan.confirmation = "Are you sure you want to start spliting?";
     plan.hideResultsPane = true;
-    if (startRun(plan)) hide();
+    if (startRun(plan, {training + ".tra", testing + ".tes"})) hide();
 }
 
 }  // namespace tarnova
