@@ -393,7 +393,7 @@ void ToolRun::copyResultsAndRecord(int endValue) {
     record.tool = programName(plan_.program).toStdString();
     record.version = toolkitVersion();
     record.started = startedAt_;
-    record.durationSeconds = clock_.isValid() ? clock_.elapsed() / 1000.0 : 0;
+    record.durationSeconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0;
     record.endValue = endValue;
     record.jobFileName = plan_.jobFileName.toStdString();
     record.jobText = jobText_;

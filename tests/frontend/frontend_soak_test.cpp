@@ -187,7 +187,7 @@ void SoakTest::manyRunsLeaveNothingBehind() {
     const Usage end = usageNow();
     qInfo("soak: %d runs in %.1f s; after %d runs: %d descriptors, %d children, %ld kB "
           "resident; at the end: %d descriptors, %d children, %ld kB resident",
-          runs, clock.elapsed() / 1000.0, kBaselineRuns, baseline.descriptors, baseline.children,
+          runs, double(clock.elapsed()) / 1000.0, kBaselineRuns, baseline.descriptors, baseline.children,
           baseline.residentKb, end.descriptors, end.children, end.residentKb);
     QCOMPARE(end.children, 0);
     // A descriptor or two may be open for a moment (Qt's own notifier pipes).

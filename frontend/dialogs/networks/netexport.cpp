@@ -32,8 +32,8 @@ NetExportDialog::NetExportDialog(Main& main)
     QPushButton* saveAs = button("Browse");
     saveAs->setObjectName("BrowseOutput");
     connect(saveAs, &QPushButton::clicked, this, &NetExportDialog::chooseOutput);
-    const form::PathField data = form::pathField(*this, form::kPatternFilter);
-    data_ = data.box;
+    const form::PathField selfTest = form::pathField(*this, form::kPatternFilter);
+    data_ = selfTest.box;
     data_->setObjectName("SelfTestFile");
     desired_ = form::yesNoList(form::Typing::ChoiceOnly);
     desired_->setObjectName("DesiredOutputs");
@@ -48,7 +48,7 @@ NetExportDialog::NetExportDialog(Main& main)
     form::addRow(grid, 0, "Weights File", weights);
     form::addRow(grid, 1, "Language", language_, nullptr, form::Place::Left);
     form::addRow(grid, 2, "Output File", output_, saveAs);
-    form::addRow(grid, 3, "Self-test Data File (optional)", data);
+    form::addRow(grid, 3, "Self-test Data File (optional)", selfTest);
     form::addRow(grid, 4, "Does this data have desired outputs?", desired_, nullptr,
                  form::Place::Left);
     QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
@@ -86,8 +86,8 @@ void NetExportDialog::start() {
                       .path(weights_->text().trimmed())
                       .text(language_->currentIndex() == 1 ? "python" : "c")
                       .path(output);
-    if (const QString data = data_->text().trimmed(); !data.isEmpty())
-        job.path(data).integer(form::yesAsOne(desired_->currentText()));
+    if (const QString selfTest = data_->text().trimmed(); !selfTest.isEmpty())
+        job.path(selfTest).integer(form::yesAsOne(desired_->currentText()));
     plan.job = job;
     plan.initialFlag = "0";
     if (!QFileInfo::exists(output)) plan.confirmation = form::kAskStart;
