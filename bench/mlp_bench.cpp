@@ -96,8 +96,7 @@ void benchHwoAccumulation(bool& allSame) {
             addWeightedOuterPatterns(&H[k * n * stride], n, stride, padded.data(), &F[k], Nh,
                                      kPatterns);
     });
-    for (size_t row = 0; row < Nh * n; ++row)
-        std::copy_n(&H[row * stride], n, &grouped[row * n]);
+    for (size_t row = 0; row < Nh * n; ++row) std::copy_n(&H[row * stride], n, &grouped[row * n]);
     const double flops = double(kPatterns) * double(Nh) * double(n + 2 * n * n);
     const bool same = sameBits(plain, grouped);
     allSame = allSame && same;
@@ -167,8 +166,8 @@ void benchTraining(bool& allSame) {
     const Same sameRow = sameWhen(same);
     const std::string threads = allThreads();
     auto rows = [&](const std::string& work, Times TrainingFigures::*figure) {
-        printRow(work + ", 1 thread, CPU", (plain.*figure).cpu * 1e3, (one.*figure).cpu * 1e3,
-                 "ms", sameRow);
+        printRow(work + ", 1 thread, CPU", (plain.*figure).cpu * 1e3, (one.*figure).cpu * 1e3, "ms",
+                 sameRow);
         printRow(work + ", 1 thread, wall", (plain.*figure).wall * 1e3, (one.*figure).wall * 1e3,
                  "ms", sameRow);
         printRow(work + ", " + threads + ", wall", (plain.*figure).wall * 1e3,

@@ -79,7 +79,7 @@ int main() {
     Clusters clusters;
     const double tSom = cpuTimeOf([&] {
         clusters = need(somClustering(residual, global.Nv, kInputs, kClusters, global.w,
-                                          consoleClusteringNotes(nullptr)));
+                                      consoleClusteringNotes(nullptr)));
         removeEmptyClusters(clusters, consoleClusteringNotes(nullptr));
     });
 

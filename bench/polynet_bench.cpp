@@ -71,8 +71,8 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
         (run == 0 ? correlations : correlationsAll) =
             need(accumulateCorrelations(reader, kInputs, kOutputs, kDegree, L));
     });
-    const bool passSame = sameBits(correlations.R, correlationsAll.R) &&
-                          sameBits(correlations.C, correlationsAll.C);
+    const bool passSame =
+        sameBits(correlations.R, correlationsAll.R) && sameBits(correlations.C, correlationsAll.C);
     allSame = allSame && passSame;
     printThreadRows("polynet correlation pass, P = 20,000", kPatterns * tPlain / kCheckedPatterns,
                     tPass, 1.0, "s", sameWhen(passSame));
@@ -98,8 +98,8 @@ void benchAccumulation(const fs::path& file, size_t L, bool& allSame) {
     });
     const bool productSame = sameBits(plainOut, out) && sameBits(plainOut, outAll);
     allSame = allSame && productSame;
-    printThreadRows("polynet solver step (2 products R v)", tPlainStep * 1e3, tSteps,
-                    1e3 / kSteps, "ms", sameWhen(productSame));
+    printThreadRows("polynet solver step (2 products R v)", tPlainStep * 1e3, tSteps, 1e3 / kSteps,
+                    "ms", sameWhen(productSame));
     // The floor of a step: it reads R (25 MB) twice. The rate at which this
     // machine reads R at all, in lanes and in any order (a measure, not a result).
     double total = 0.0;

@@ -82,8 +82,9 @@ std::string toolHelp(const ToolSpec& tool) {
     std::ostringstream text;
     text << "tarnova " << tool.name << ": " << tool.summary << "\n\n" << usageLine(tool) << "\n\n";
     text << "Fields, in the order of the job file " << tool.jobFileName << " ("
-         << (tool.layout == JobLayout::Words ? "read as blank-separated words; a path with blanks is written quoted"
-                                             : "read one value a line")
+         << (tool.layout == JobLayout::Words
+                 ? "read as blank-separated words; a path with blanks is written quoted"
+                 : "read one value a line")
          << "):\n";
     for (const FieldSpec& field : tool.fields) {
         std::string option = "--" + field.option + " " + metavariable(field.kind);

@@ -377,7 +377,8 @@ std::string jobText(const ToolSpec& tool, const FieldValues& values) {
         auto value = values.find(field.option);
         std::string item = value == values.end() ? field.preset.value_or("") : value->second;
         // Word-read jobs take a path with blanks as one double-quoted token.
-        const bool isPath = field.kind == FieldKind::InputFile || field.kind == FieldKind::OutputFile;
+        const bool isPath =
+            field.kind == FieldKind::InputFile || field.kind == FieldKind::OutputFile;
         if (tool.layout == JobLayout::Words && isPath && holdsBlank(item)) item = '"' + item + '"';
         text += item + '\n';
     }

@@ -17,8 +17,9 @@ constexpr double kMaxCenterBytes = 1024.0 * 1024.0 * 1024.0;
 Status centersFitInMemory(const ClusterJob& job, const std::string& jobName) {
     double bytes = double(job.clusters) * double(job.clustered) * sizeof(double);
     if (bytes <= kMaxCenterBytes) return success();
-    return Error{"The number of clusters K (" + std::to_string(job.clusters) + ") in the job file " +
-                 jobName + " needs " + std::to_string(long(bytes / 1048576.0)) +
+    return Error{"The number of clusters K (" + std::to_string(job.clusters) +
+                 ") in the job file " + jobName + " needs " +
+                 std::to_string(long(bytes / 1048576.0)) +
                  " MB for its centers; at most 1024 MB are allowed."};
 }
 

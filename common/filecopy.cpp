@@ -1,13 +1,13 @@
 #include "common/filecopy.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <signal.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,8 +109,6 @@ void removeStalePartials(const fs::path& target) {
         }
     }
 }
-
-
 
 Status writeWhole(const fs::path& target, std::string_view content) {
     removeStalePartials(target);

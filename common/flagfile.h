@@ -24,8 +24,7 @@ bool writeFlagTextTo(const std::filesystem::path& file, std::string_view text);
 
 // Retries until the write succeeds, sleeping briefly between tries; gives up
 // after `patience` and returns false so that the caller can report it.
-bool writeFlagRetrying(int value,
-                       std::chrono::milliseconds patience = std::chrono::minutes(1));
+bool writeFlagRetrying(int value, std::chrono::milliseconds patience = std::chrono::minutes(1));
 
 // The leading integer of the file, or nothing when it is missing, empty or not a
 // number.

@@ -74,11 +74,9 @@ Expected<std::string> JobFile::take(std::string_view field) {
     return tokens_[next_++];
 }
 
-Error JobFile::notA(std::string_view what, std::string_view field,
-                    const std::string& token) const {
-    return Error{"The job file " + name_ + " gives \"" + token + "\" as the " +
-                 std::string(field) + " (token " + std::to_string(next_) + "); expected " +
-                 std::string(what) + "."};
+Error JobFile::notA(std::string_view what, std::string_view field, const std::string& token) const {
+    return Error{"The job file " + name_ + " gives \"" + token + "\" as the " + std::string(field) +
+                 " (token " + std::to_string(next_) + "); expected " + std::string(what) + "."};
 }
 
 Expected<std::string> JobFile::path(std::string_view field) {

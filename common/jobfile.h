@@ -17,7 +17,7 @@
 namespace tarnova {
 
 class JobFile {
-public:
+  public:
     // Reads and splits the whole file. Fails with a message naming the file when
     // it cannot be opened or read.
     static Expected<JobFile> open(const std::filesystem::path& file);
@@ -43,7 +43,7 @@ public:
     size_t tokensLeft() const { return tokens_.size() - next_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     JobFile(std::vector<std::string> tokens, std::string name)
         : tokens_(std::move(tokens)), name_(std::move(name)) {}
     Expected<std::string> take(std::string_view field);

@@ -27,8 +27,7 @@ inline bool isSpace(char c) { return kSpace[static_cast<unsigned char>(c)]; }
 // Forms that std::from_chars reads differently from strtod (or not at all) are
 // handed to the C library: a leading '+', hexadecimal, infinities and NaN,
 // numbers out of range.
-inline bool needsCLibrary(const char* start, const char* stop, const char* parsed,
-                          std::errc ec) {
+inline bool needsCLibrary(const char* start, const char* stop, const char* parsed, std::errc ec) {
     if (ec != std::errc()) return true;
     if (*start == '+') return true;
     if (parsed < stop && (*parsed == 'x' || *parsed == 'X')) return true;
@@ -71,8 +70,8 @@ Expected<PatternReader> PatternReader::open(const std::filesystem::path& file,
     }
     std::FILE* handle = std::fopen(file.c_str(), "rb");
     if (!handle) {
-        return Error{"Cannot open the pattern file " + file.string() + ": " +
-                     std::strerror(errno) + "."};
+        return Error{"Cannot open the pattern file " + file.string() + ": " + std::strerror(errno) +
+                     "."};
     }
     PatternReader reader;
     reader.file_ = handle;
@@ -178,7 +177,8 @@ bool PatternReader::tokenEnd(size_t& end) {
 // patterns.
 static std::string separatorHint(const std::string& token) {
     const char* kind = nullptr;
-    if (token.find(',') != std::string::npos) kind = "a comma: the file looks comma-separated";
+    if (token.find(',') != std::string::npos)
+        kind = "a comma: the file looks comma-separated";
     else if (token.find(';') != std::string::npos)
         kind = "a semicolon: the file looks semicolon-separated";
     if (!kind) return {};
@@ -232,8 +232,8 @@ bool PatternReader::parseNumber(size_t stop, double& value, size_t index) {
         std::string token(start, limit);
         char* end = nullptr;
         errno = 0;
-        value = single ? double(std::strtof(token.c_str(), &end))
-                       : std::strtod(token.c_str(), &end);
+        value =
+            single ? double(std::strtof(token.c_str(), &end)) : std::strtod(token.c_str(), &end);
         size_t used = size_t(end - token.c_str());
         if (used == 0) {
             if (!tokenWhole) {

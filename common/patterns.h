@@ -32,10 +32,10 @@
 namespace tarnova {
 
 class PatternReader final : public PatternSource {
-public:
+  public:
     // Opens `file` for patterns of `valuesPerPattern` numbers (at least 1).
-    static Expected<PatternReader> open(const std::filesystem::path& file,
-                                        size_t valuesPerPattern, Conversion conversion);
+    static Expected<PatternReader> open(const std::filesystem::path& file, size_t valuesPerPattern,
+                                        Conversion conversion);
 
     PatternReader(PatternReader&&) noexcept;
     PatternReader& operator=(PatternReader&&) noexcept;
@@ -72,7 +72,7 @@ public:
     size_t valuesPerPattern() const override { return K_; }
     const std::string& fileName() const override { return name_; }
 
-private:
+  private:
     PatternReader() = default;
     template <class T>
     bool readPattern(T* out);

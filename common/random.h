@@ -12,13 +12,13 @@ namespace tarnova {
 // quotient, so y may exceed its modulus and a term of the sum may exceed 1 before
 // the fraction is taken.
 class UniformGenerator {
-public:
+  public:
     UniformGenerator(int x, int y, int z) : x_(x), y_(y), z_(z) {}
 
     // The next draw, in [0, 1).
     double next();
 
-private:
+  private:
     int x_, y_, z_;
 };
 
@@ -39,13 +39,13 @@ double gaussian(UniformGenerator& uniform, double mean, double sigma, double ang
 // (s = s*214013 + 2531011 mod 2^32, draw = (s >> 16) & 32767), state 1 at start,
 // never reseeded.
 class StartVectorGenerator {
-public:
+  public:
     int next() {
         state_ = state_ * 214013u + 2531011u;
         return static_cast<int>((state_ >> 16) & 32767u);
     }
 
-private:
+  private:
     uint32_t state_ = 1;
 };
 

@@ -109,9 +109,12 @@ std::mutex& callerMutex() {
 double costBefore(size_t i, size_t count, RangeCost cost) {
     const double x = double(i), n = double(count);
     switch (cost) {
-        case RangeCost::Even: return x;
-        case RangeCost::LowerTriangle: return x * (x + 1.0) / 2.0;
-        case RangeCost::UpperTriangle: return x * n - x * (x - 1.0) / 2.0;
+        case RangeCost::Even:
+            return x;
+        case RangeCost::LowerTriangle:
+            return x * (x + 1.0) / 2.0;
+        case RangeCost::UpperTriangle:
+            return x * n - x * (x - 1.0) / 2.0;
     }
     return x;
 }
@@ -151,7 +154,8 @@ void forEachRange(size_t count, size_t minimumCost,
     if (count == 0) return;
     const double total = costBefore(count, count, cost);
     size_t parts = std::min(threadCount(), count);
-    if (minimumCost > 0) parts = std::min(parts, std::max<size_t>(1, size_t(total / double(minimumCost))));
+    if (minimumCost > 0)
+        parts = std::min(parts, std::max<size_t>(1, size_t(total / double(minimumCost))));
     if (parts <= 1 || insidePart) {
         work(0, count);
         return;

@@ -22,14 +22,14 @@ enum class FailureText { Named, AsWrittenOnErrors, AsWrittenOnOutput };
 // Thrown by a tool's main-level code to stop with a message and a status. Without
 // a form of its own, the message takes the form the tool chose in ToolOptions.
 class ToolFailure : public std::runtime_error {
-public:
+  public:
     explicit ToolFailure(const std::string& message, int status = 1,
                          std::optional<FailureText> form = std::nullopt)
         : std::runtime_error(message), status_(status), form_(form) {}
     int status() const { return status_; }
     std::optional<FailureText> form() const { return form_; }
 
-private:
+  private:
     int status_;
     std::optional<FailureText> form_;
 };
@@ -76,9 +76,8 @@ int runTool(const char* name, const std::function<int()>& body, ToolOptions opti
 // An output file written with the C formatted output. The file is replaced on
 // open; close() reports a failed write so a full disk is never a silent success.
 class OutputFile {
-public:
-    static Expected<OutputFile> create(const std::filesystem::path& file,
-                                       const char* mode = "w");
+  public:
+    static Expected<OutputFile> create(const std::filesystem::path& file, const char* mode = "w");
     OutputFile(OutputFile&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr)), name_(std::move(other.name_)) {}
     OutputFile& operator=(OutputFile&& other) noexcept;
@@ -91,7 +90,7 @@ public:
     [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
     Status close();
 
-private:
+  private:
     OutputFile(std::FILE* handle, std::string name) : handle_(handle), name_(std::move(name)) {}
     std::FILE* handle_ = nullptr;
     std::string name_;

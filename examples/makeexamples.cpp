@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
         [&] {
             fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
             UniformGenerator uniform(11, 222, 3333);
-            writePatterns(folder / "regression.tra", 1000, [&] { return regressionPattern(uniform); });
-            writePatterns(folder / "regression.tes", 500, [&] { return regressionPattern(uniform); });
+            writePatterns(folder / "regression.tra", 1000,
+                          [&] { return regressionPattern(uniform); });
+            writePatterns(folder / "regression.tes", 500,
+                          [&] { return regressionPattern(uniform); });
             writePatterns(folder / "twoclass.tra", 800, [&] { return twoClassPattern(uniform); });
             writePatterns(folder / "twoclass.tes", 400, [&] { return twoClassPattern(uniform); });
             writePatterns(folder / "clusters.tra", 600, [&] { return clusterPattern(uniform); });

@@ -74,8 +74,8 @@ int run() {
     const SelfTest selfTest =
         job.dataPath.empty() ? SelfTest{}
                              : require(readSelfTest(network, job.dataPath, job.dataHasTargets));
-    require(writeWhole(
-        job.outputPath, exportSource(network, selfTest, fileNameOf(job.outputPath), job.language)));
+    require(writeWhole(job.outputPath,
+                       exportSource(network, selfTest, fileNameOf(job.outputPath), job.language)));
     writeReport(job, network, selfTest);
     std::printf("Exported the %s network of %s (N = %d, M = %d, %s) to %s.\n",
                 kindName(network.kind()), job.weightsPath.c_str(), network.N, network.M,

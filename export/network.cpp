@@ -90,8 +90,8 @@ std::vector<double> evaluate(const LoadedNetwork& network, std::span<const doubl
         case NetworkKind::Pln: {
             std::vector<double> augmented(x.begin(), x.end()), z(N + 1);
             augmented.push_back(1.0);
-            pln::applyNetwork(std::get<pln::PlnNetwork>(network.weights), augmented.data(), z.data(),
-                           y.data());
+            pln::applyNetwork(std::get<pln::PlnNetwork>(network.weights), augmented.data(),
+                              z.data(), y.data());
             break;
         }
         case NetworkKind::FunctionalLink: {

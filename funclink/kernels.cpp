@@ -80,8 +80,8 @@ __attribute__((target_clones("avx2", "default"))) void addOuterProductsToRows(
 // across k without changing any sum; `width` outputs starting at column 0 of
 // `R` and `out` (the caller offsets both), rows `stride` apart.
 [[gnu::always_inline]] inline void multiplyColumnsByRows(const double* __restrict R, size_t L,
-                                                        size_t stride, const double* __restrict v,
-                                                        double* __restrict out, size_t width) {
+                                                         size_t stride, const double* __restrict v,
+                                                         double* __restrict out, size_t width) {
     std::fill(out, out + width, 0.0);
     size_t j = 0;
     for (; j + 4 <= L; j += 4) {

@@ -20,7 +20,7 @@ bool isSpace(char c) {
 
 // The white-space separated tokens of a weights file, taken one after another.
 class Tokens {
-public:
+  public:
     Tokens(std::string text, std::string name) : text_(std::move(text)), name_(std::move(name)) {}
 
     // The next token, empty at the end of the file.
@@ -34,7 +34,8 @@ public:
     // A whole number as "%d" reads it; the whole token must be the number.
     Expected<int> integer(const std::string& field) {
         std::string token = next();
-        if (token.empty()) return Error{"The weights file " + name_ + " ends before " + field + "."};
+        if (token.empty())
+            return Error{"The weights file " + name_ + " ends before " + field + "."};
         char* end = nullptr;
         errno = 0;
         long value = std::strtol(token.c_str(), &end, 10);
@@ -46,7 +47,7 @@ public:
         return static_cast<int>(value);
     }
 
-private:
+  private:
     std::string text_;
     std::string name_;
     size_t pos_ = 0;
@@ -91,8 +92,8 @@ Status writeWeightsFile(const std::filesystem::path& file, const Network& networ
     }
     auto out = replaceForAppending(file);
     if (!out) return Error{out.error()};
-    out->print("%s\n%d\n%d\n%d\n", network.trainingFile.c_str(), network.inputs,
-               network.outputs, network.degree);
+    out->print("%s\n%d\n%d\n%d\n", network.trainingFile.c_str(), network.inputs, network.outputs,
+               network.degree);
     for (int i = 0; i < network.outputs; ++i) {
         for (double weight : network.row(i)) out->print("%10.14f\t", weight);
         out->print("\n");
@@ -131,11 +132,10 @@ Expected<Network> readWeightsFile(const std::filesystem::path& file) {
     while (weights.size() < wanted) {
         std::string token = tokens.next();
         if (token.empty()) {
-            return Error{"The weights file " + name + " holds " +
-                         std::to_string(weights.size()) + " weights, but its header (N = " +
-                         std::to_string(*inputs) + ", M = " + std::to_string(*outputs) +
-                         ", degree " + std::to_string(*degree) + ") calls for " +
-                         std::to_string(wanted) + "."};
+            return Error{"The weights file " + name + " holds " + std::to_string(weights.size()) +
+                         " weights, but its header (N = " + std::to_string(*inputs) +
+                         ", M = " + std::to_string(*outputs) + ", degree " +
+                         std::to_string(*degree) + ") calls for " + std::to_string(wanted) + "."};
         }
         double weight = std::strtod(token.c_str(), nullptr);
         if (!std::isfinite(weight)) {

@@ -25,9 +25,9 @@ namespace tarnova::funclink {
 
 struct Network {
     std::string trainingFile;
-    int inputs = 0;   // N
-    int outputs = 0;  // M
-    int degree = 0;   // d
+    int inputs = 0;               // N
+    int outputs = 0;              // M
+    int degree = 0;               // d
     size_t terms = 0;             // L
     std::vector<double> weights;  // M rows of L weights
 
@@ -40,8 +40,7 @@ struct Network {
         return std::span<double>(weights).subspan(static_cast<size_t>(output) * terms, terms);
     }
     std::span<const double> row(int output) const {
-        return std::span<const double>(weights).subspan(static_cast<size_t>(output) * terms,
-                                                        terms);
+        return std::span<const double>(weights).subspan(static_cast<size_t>(output) * terms, terms);
     }
 };
 

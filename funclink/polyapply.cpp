@@ -50,8 +50,9 @@ void writeHeader(OutputFile& report, const ProcessingJob& job, const Network& ne
     report.print("\n\n\tNo of Outputs:\t%d", network.outputs);
     report.print(job.hasDesiredOutputs ? "\n\n\tThis data has desired output.\n"
                                        : "\n\n\tThis data do not has desired output.\n");
-    report.print("\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), "
-                 "Predict Output(s), Actual Output(s) if it has. \n\n");
+    report.print(
+        "\n\n\tThe following is the format of the result:\n\tPatterns, Input(s), "
+        "Predict Output(s), Actual Output(s) if it has. \n\n");
 }
 
 // One line per pattern: its number (from 1), the inputs, the predicted outputs

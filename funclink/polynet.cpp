@@ -67,8 +67,7 @@ int main() {
                                  terms, terminalProgress(job.outputs)));
 
         require(writeWeightsFile(scratchPath("weights1.wts"), network));
-        require(writeErrorReport(reportFilePath(), job.patternFile, job.degree,
-                                 totalError));
+        require(writeErrorReport(reportFilePath(), job.patternFile, job.degree, totalError));
         if (!writeFlagText("-3")) fail("Cannot write " + flagFilePath().string() + ".");
         std::printf("\n\nTraining complete !\n");
         return 0;

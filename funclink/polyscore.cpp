@@ -23,13 +23,12 @@ int main() {
         const std::string weightsFile = require(job.path("path of the weights file"));
 
         const Network network = require(readWeightsFile(weightsFile));
-        PatternReader reader = require(PatternReader::open(
-            patternFile, static_cast<size_t>(network.inputs) + network.outputs,
-            Conversion::Single));
+        PatternReader reader = require(
+            PatternReader::open(patternFile, static_cast<size_t>(network.inputs) + network.outputs,
+                                Conversion::Single));
         const double totalError = require(meanSquaredError<float>(reader, network));
 
-        require(writeErrorReport(reportFilePath(), patternFile, network.degree,
-                                 totalError));
+        require(writeErrorReport(reportFilePath(), patternFile, network.degree, totalError));
         if (!writeFlagText("-1")) fail("Cannot write " + flagFilePath().string() + ".");
         std::printf("\n\nTraining complete !\n");
         return 0;

@@ -27,10 +27,10 @@ inline constexpr size_t kMaxCorrelationBytes = size_t(2) << 30;
 Status checkTrainingMemory(int inputs, int outputs, int degree, size_t terms);
 
 struct Correlations {
-    size_t terms = 0;        // L
-    size_t patterns = 0;     // P
-    std::vector<double> R;   // L x L, row-major, symmetric
-    std::vector<double> C;   // M x L, row-major
+    size_t terms = 0;       // L
+    size_t patterns = 0;    // P
+    std::vector<double> R;  // L x L, row-major, symmetric
+    std::vector<double> C;  // M x L, row-major
 };
 
 // One pass over `reader` (patterns of N inputs and M desired outputs, read in

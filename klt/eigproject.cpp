@@ -16,8 +16,8 @@ int main() {
         const DecomposedBlock decomposed = decomposeJobBlock(Precision::Single, true);
 
         auto coordinates = require(createEmptyForAppending(scratchPath(kForwardFileName)));
-        writeHeader(coordinates,
-                    KltHeader{fileNameOf(decomposed.source), decomposed.block, decomposed.dimension});
+        writeHeader(coordinates, KltHeader{fileNameOf(decomposed.source), decomposed.block,
+                                           decomposed.dimension});
         require(transformPatterns(decomposed.source, decomposed.block, decomposed.basis,
                                   decomposed.dimension, Precision::Single, coordinates, nullptr));
         require(coordinates.close());

@@ -24,8 +24,7 @@ DecomposedBlock decomposeJobBlock(Precision precision, bool withDimension) {
                 decomposed.block.last);
     if (withDimension) std::printf(", dimension %d", decomposed.dimension);
     std::printf(".\n");
-    decomposed.basis =
-        require(decomposeSymmetric(statistics.covariance, decomposed.block.size()));
+    decomposed.basis = require(decomposeSymmetric(statistics.covariance, decomposed.block.size()));
     std::fputs(negativeEigenvalueWarning(decomposed.basis).c_str(), stdout);
     return decomposed;
 }

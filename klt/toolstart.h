@@ -13,7 +13,7 @@ namespace tarnova::klt {
 struct DecomposedBlock {
     std::string source;  // the pattern file
     ColumnBlock block;
-    int dimension = 0;   // K; 0 for a job without one
+    int dimension = 0;  // K; 0 for a job without one
     size_t patterns = 0;
     EigenDecomposition basis;
 };

@@ -79,7 +79,8 @@ template <size_t Rows, size_t Vectors>
         const double* x = X + p * stride;
         const double f = F[p * fStride];
         Lanes xb[Vectors];
-        for (size_t v = 0; v < Vectors; ++v) std::memcpy(&xb[v], x + b0 + v * kLanes, sizeof(Lanes));
+        for (size_t v = 0; v < Vectors; ++v)
+            std::memcpy(&xb[v], x + b0 + v * kLanes, sizeof(Lanes));
 #pragma GCC unroll 4
         for (size_t r = 0; r < Rows; ++r) {
             const double s = f * x[a0 + r];
@@ -120,10 +121,17 @@ template <size_t Rows>
         size_t a0 = 0;
         for (; a0 + 4 <= n; a0 += 4) weightedOuterRows<4>(H, stride, x, f, fStride, run, a0);
         switch (n - a0) {
-            case 3: weightedOuterRows<3>(H, stride, x, f, fStride, run, a0); break;
-            case 2: weightedOuterRows<2>(H, stride, x, f, fStride, run, a0); break;
-            case 1: weightedOuterRows<1>(H, stride, x, f, fStride, run, a0); break;
-            default: break;
+            case 3:
+                weightedOuterRows<3>(H, stride, x, f, fStride, run, a0);
+                break;
+            case 2:
+                weightedOuterRows<2>(H, stride, x, f, fStride, run, a0);
+                break;
+            case 1:
+                weightedOuterRows<1>(H, stride, x, f, fStride, run, a0);
+                break;
+            default:
+                break;
         }
     }
 }

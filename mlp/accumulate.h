@@ -20,8 +20,7 @@ void addOuterLower(double* R, const double* X, size_t n);
 void addOuterLowerGroup(double* R, const double* X, size_t n);
 // The same two for rows [rowBegin, rowEnd) only, so that threads can share R.
 void addOuterLowerRows(double* R, const double* X, size_t n, size_t rowBegin, size_t rowEnd);
-void addOuterLowerGroupRows(double* R, const double* X, size_t n, size_t rowBegin,
-                            size_t rowEnd);
+void addOuterLowerGroupRows(double* R, const double* X, size_t n, size_t rowBegin, size_t rowEnd);
 // Copies the lower triangle onto the upper one: X_a X_b equals X_b X_a exactly.
 void mirrorLowerTriangle(std::vector<double>& R, size_t n);
 
@@ -40,8 +39,8 @@ inline size_t paddedLength(size_t n) { return (n + kLanes - 1) / kLanes * kLanes
 // at X + p * stride, zero beyond its n values, f_p at F[p * fStride]; stride is
 // a multiple of kLanes. Blocks of four rows by up to 24 columns of H stay in
 // registers for the whole run of patterns, so each x_p is loaded once per block.
-void addWeightedOuterPatterns(double* H, size_t n, size_t stride, const double* X,
-                              const double* F, size_t fStride, size_t count);
+void addWeightedOuterPatterns(double* H, size_t n, size_t stride, const double* X, const double* F,
+                              size_t fStride, size_t count);
 
 // row += s * x
 inline void addScaled(double* row, double s, const double* x, size_t n) {

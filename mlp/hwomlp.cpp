@@ -138,16 +138,22 @@ struct ForwardWeights {
 template <class PerPattern>
 void HWOMLP::forEachForward(const double* patterns, size_t count, PerPattern&& perPattern) const {
     const size_t K = size_t(N_) + M_;
-    const ForwardWeights weights{current_.W.data(),   current_.thetaHidden.data(),
-                                 current_.Woi.data(), current_.Woh.data(),
-                                 current_.thetaOut.data(), N_, Nh_, M_};
+    const ForwardWeights weights{current_.W.data(),
+                                 current_.thetaHidden.data(),
+                                 current_.Woi.data(),
+                                 current_.Woh.data(),
+                                 current_.thetaOut.data(),
+                                 N_,
+                                 Nh_,
+                                 M_};
     forEachRange(count, kMinimumPatternsPerThread, [&](size_t begin, size_t end) {
         std::vector<double> net(Nh_), O(Nh_), y(M_);
         std::vector<double> xt(N_ * kSideBySide), nets(Nh_ * kSideBySide), Os(Nh_ * kSideBySide),
             ys(M_ * kSideBySide);
         size_t p = begin;
         for (; p + kSideBySide <= end; p += kSideBySide) {
-            forwardEight(weights, patterns + p * K, K, xt.data(), nets.data(), Os.data(), ys.data());
+            forwardEight(weights, patterns + p * K, K, xt.data(), nets.data(), Os.data(),
+                         ys.data());
             for (size_t lane = 0; lane < kSideBySide; ++lane) {
                 for (int k = 0; k < Nh_; ++k)
                     net[k] = nets[k * kSideBySide + lane], O[k] = Os[k * kSideBySide + lane];
@@ -239,13 +245,14 @@ Expected<double> HWOMLP::measureError() {
     auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
         // Squared differences per pattern in parallel, summed in pattern order.
         blockSquares_.resize(std::max(blockSquares_.size(), count * M_));
-        forEachForward(patterns, count, [&](size_t p, const double*, const double*, const double* y) {
-            const double* t = patterns + p * K + N_;
-            for (int j = 0; j < M_; ++j) {
-                double difference = y[j] - t[j];
-                blockSquares_[p * M_ + j] = difference * difference;
-            }
-        });
+        forEachForward(patterns, count,
+                       [&](size_t p, const double*, const double*, const double* y) {
+                           const double* t = patterns + p * K + N_;
+                           for (int j = 0; j < M_; ++j) {
+                               double difference = y[j] - t[j];
+                               blockSquares_[p * M_ + j] = difference * difference;
+                           }
+                       });
         for (size_t p = 0; p < count; ++p)
             for (int j = 0; j < M_; ++j) E_[j] += blockSquares_[p * M_ + j];
     });
@@ -269,22 +276,25 @@ Status HWOMLP::solveOutputWeights() {
     auto pass = staging_.forEachBlock([&](const double* patterns, size_t count) {
         // X of pattern p = (x, O, 1), every pattern of the block in parallel.
         blockX_.resize(std::max(blockX_.size(), count * Nu));
-        forEachForward(patterns, count, [&](size_t p, const double*, const double* O, const double*) {
-            double* X = &blockX_[p * Nu];
-            std::copy(patterns + p * K, patterns + p * K + N_, X);
-            std::copy(O, O + Nh_, X + N_);
-            X[Nu - 1] = 1.0;
-        });
+        forEachForward(patterns, count,
+                       [&](size_t p, const double*, const double* O, const double*) {
+                           double* X = &blockX_[p * Nu];
+                           std::copy(patterns + p * K, patterns + p * K + N_, X);
+                           std::copy(O, O + Nh_, X + N_);
+                           X[Nu - 1] = 1.0;
+                       });
         // Then the sums, each element of R and C by one thread in pattern order:
         // the rows of R split by their lengths, the columns of C evenly.
-        const size_t parts = std::min(threadCount(), std::max<size_t>(1, count / kMinimumPatternsPerThread));
+        const size_t parts =
+            std::min(threadCount(), std::max<size_t>(1, count / kMinimumPatternsPerThread));
         runParts(parts, [&](size_t part) {
             auto [rowBegin, rowEnd] = rangeOfPart(part, parts, Nu, RangeCost::LowerTriangle);
             auto [columnBegin, columnEnd] = rangeOfPart(part, parts, Nu, RangeCost::Even);
             size_t p = 0;
             for (; grouped_ && p + kGroup <= count; p += kGroup)
                 addOuterLowerGroupRows(R.data(), &blockX_[p * Nu], Nu, rowBegin, rowEnd);
-            for (; p < count; ++p) addOuterLowerRows(R.data(), &blockX_[p * Nu], Nu, rowBegin, rowEnd);
+            for (; p < count; ++p)
+                addOuterLowerRows(R.data(), &blockX_[p * Nu], Nu, rowBegin, rowEnd);
             for (p = 0; p < count; ++p) {
                 const double* X = &blockX_[p * Nu];
                 const double* t = patterns + p * K + N_;
@@ -335,21 +345,22 @@ Status HWOMLP::hiddenGradient() {
         blockX_.resize(std::max(blockX_.size(), count * stride));
         blockF_.resize(std::max(blockF_.size(), count * Nh));
         blockDelta_.resize(std::max(blockDelta_.size(), count * Nh));
-        forEachForward(patterns, count, [&](size_t p, const double*, const double* O, const double* y) {
-            const double* pattern = patterns + p * K;
-            double* x = &blockX_[p * stride];
-            std::copy(pattern, pattern + N_, x);
-            x[N_] = 1.0;
-            std::fill(x + n, x + stride, 0.0);
-            for (int k = 0; k < Nh_; ++k) {
-                double delta = 0.0;
-                for (int j = 0; j < M_; ++j)
-                    delta += (pattern[N_ + j] - y[j]) * current_.Woh[size_t(j) * Nh_ + k] / P;
-                const double f = O[k] * (1.0 - O[k]);
-                blockDelta_[p * Nh + k] = f * f * delta;
-                blockF_[p * Nh + k] = f;
-            }
-        });
+        forEachForward(
+            patterns, count, [&](size_t p, const double*, const double* O, const double* y) {
+                const double* pattern = patterns + p * K;
+                double* x = &blockX_[p * stride];
+                std::copy(pattern, pattern + N_, x);
+                x[N_] = 1.0;
+                std::fill(x + n, x + stride, 0.0);
+                for (int k = 0; k < Nh_; ++k) {
+                    double delta = 0.0;
+                    for (int j = 0; j < M_; ++j)
+                        delta += (pattern[N_ + j] - y[j]) * current_.Woh[size_t(j) * Nh_ + k] / P;
+                    const double f = O[k] * (1.0 - O[k]);
+                    blockDelta_[p * Nh + k] = f * f * delta;
+                    blockF_[p * Nh + k] = f;
+                }
+            });
         // Then each hidden unit's G, G-theta and H_k by one thread, in pattern order.
         forEachRange(Nh, 1, [&](size_t kBegin, size_t kEnd) {
             for (size_t k = kBegin; k < kEnd; ++k) {
@@ -372,8 +383,7 @@ Status HWOMLP::hiddenGradient() {
     if (!pass) return pass;
     // The solver takes each H_k as n x n.
     if (stride != n) {
-        for (size_t row = 0; row < Nh * n; ++row)
-            std::copy_n(&H_[row * stride], n, &H_[row * n]);
+        for (size_t row = 0; row < Nh * n; ++row) std::copy_n(&H_[row * stride], n, &H_[row * n]);
         H_.resize(Nh * n * n);
     }
     return success();

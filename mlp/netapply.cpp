@@ -82,6 +82,4 @@ int apply() {
 
 }  // namespace
 
-int main() {
-    return runTool("netapply", apply, {.failures = FailureText::AsWrittenOnOutput});
-}
+int main() { return runTool("netapply", apply, {.failures = FailureText::AsWrittenOnOutput}); }

@@ -56,6 +56,4 @@ int score() {
 
 }  // namespace
 
-int main() {
-    return runTool("netscore", score, {.failures = FailureText::AsWrittenOnOutput});
-}
+int main() { return runTool("netscore", score, {.failures = FailureText::AsWrittenOnOutput}); }

@@ -99,7 +99,8 @@ int shrink() {
     requireFinite(correlations.T2, "A mean square of the desired outputs of " + patternPath);
     printNetworkErrors(correlations.errors);
 
-    OutputFile energyFile = createOrFail("Energy_New.out", "Error opening fileENER (in main) file. ");
+    OutputFile energyFile =
+        createOrFail("Energy_New.out", "Error opening fileENER (in main) file. ");
     BasisOrdering ordering =
         require(orderBasisFunctions(correlations, header.N, header.Nh, header.M));
     for (int h = 0; h < header.Nh; ++h) {
@@ -111,16 +112,15 @@ int shrink() {
     requireFinite(predicted, "A predicted error");
     printPredictedErrorTable(stdout, "\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n", 8,
                              predicted, ordering);
-    OutputFile report =
-        createOrFail(reportFilePath(), "Error writing Output file 'result.txt'.");
+    OutputFile report = createOrFail(reportFilePath(), "Error writing Output file 'result.txt'.");
     printPredictedErrorTable(report.get(),
                              "\n\n\n\n\nPREDICTED ERROR (WITHOUT LINEAR DEPENDENT FUNCTIONS):\n",
                              10, predicted, ordering);
     report.print(
         "------------------------------------------------------------------------------------");
     require(report.close());
-    OutputFile plot = createOrFail(plotSeriesFilePath(),
-                                   "Error writing Output file 'resultfordisplay.txt'.");
+    OutputFile plot =
+        createOrFail(plotSeriesFilePath(), "Error writing Output file 'resultfordisplay.txt'.");
     for (double E : predicted) plot.print("%f\n", E);
     require(plot.close());
 

@@ -14,7 +14,6 @@ namespace {
 using namespace tarnova;
 using namespace tarnova::pln;
 
-
 // The files hold every entry but the last, which is shown on the console only;
 // a list of the global entry alone is written whole.
 void writeResults(const TrainingJob& job, const HiddenUnitList& list) {

@@ -52,8 +52,7 @@ Clusters startingCenters(int N, int K) {
 }
 
 Expected<Clusters> somClustering(ResidualFile& residual, size_t Nv, int N, int K,
-                                 const std::vector<double>& w,
-                                 const ClusteringObserver& observer) {
+                                 const std::vector<double>& w, const ClusteringObserver& observer) {
     Clusters clusters = startingCenters(N, K);
     const double T = 20.0 * double(Nv);
     const double widthTime = T / 10.0;

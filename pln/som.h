@@ -29,7 +29,7 @@ struct Clusters {
 
 // What the clustering tells as it goes; the tools print it on their console.
 struct ClusteringObserver {
-    std::function<void(double error)> afterEpoch;     // the epoch's mean winner distance
+    std::function<void(double error)> afterEpoch;  // the epoch's mean winner distance
     std::function<void(int slot)> emptyClusterRemoved;
 };
 

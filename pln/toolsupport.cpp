@@ -77,8 +77,8 @@ TrainingStart startTraining(const TrainingJob& job, PatternReader& patterns,
     FitFile fitFile = require(FitFile::create("fitdata.tra", job.N, job.M));
     writeProgress(-4);
 
-    GlobalStage global = require(
-        runGlobalMapping(patterns, job.N, job.M, residual, variant, consoleSolverNotes()));
+    GlobalStage global =
+        require(runGlobalMapping(patterns, job.N, job.M, residual, variant, consoleSolverNotes()));
     writeProgress(-3);
 
     OutputFile summary = createFile("PlnResult.txt");

@@ -28,7 +28,7 @@ struct ToolVariant {
     bool divideModuleSums;          // module sums divided by the member counts
     PairRule pairRule;
     bool zeroSumsBeforeDeletion;
-    bool writeFitLine;  // "K' MSE" to Plnsimple.txt after every fit
+    bool writeFitLine;         // "K' MSE" to Plnsimple.txt after every fit
     int mostStartingClusters;  // more is refused with -99 in the flag file; 0: no limit
 };
 

@@ -1,7 +1,5 @@
 #include "utilities/dataoutput.h"
 
-#include "common/filecopy.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+
+#include "common/filecopy.h"
 
 namespace tarnova::utilities {
 

@@ -35,8 +35,10 @@ size_t countOutsideQuotes(std::string_view line, char delimiter) {
     size_t count = 0;
     bool quoted = false;
     for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == delimiter && !quoted) ++count;
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == delimiter && !quoted)
+            ++count;
     }
     return count;
 }
@@ -72,8 +74,9 @@ std::optional<double> cellValue(const std::string& cell, char delimiter) {
 }
 
 bool allNumbers(const std::vector<std::string>& cells, char delimiter) {
-    return std::all_of(cells.begin(), cells.end(),
-                       [&](const std::string& cell) { return cellValue(cell, delimiter).has_value(); });
+    return std::all_of(cells.begin(), cells.end(), [&](const std::string& cell) {
+        return cellValue(cell, delimiter).has_value();
+    });
 }
 
 // Reads the non-blank lines of a file one at a time, counting every line.
@@ -105,10 +108,14 @@ std::string cellName(const std::string& cell) {
 
 std::string delimiterName(char delimiter) {
     switch (delimiter) {
-        case ',': return "comma";
-        case ';': return "semicolon";
-        case '\t': return "tab";
-        default: return "blank";
+        case ',':
+            return "comma";
+        case ';':
+            return "semicolon";
+        case '\t':
+            return "tab";
+        default:
+            return "blank";
     }
 }
 
@@ -154,7 +161,8 @@ DelimitedPreview previewDelimitedText(std::string_view text, size_t maxRows) {
         preview.rows.push_back(splitCells(line, preview.delimiter));
     }
     if (!lines.empty()) {
-        preview.header = !allNumbers(splitCells(lines.front(), preview.delimiter), preview.delimiter);
+        preview.header =
+            !allNumbers(splitCells(lines.front(), preview.delimiter), preview.delimiter);
         size_t dataRow = preview.header ? 1 : 0;
         if (dataRow < lines.size())
             preview.columns = splitCells(lines[dataRow], preview.delimiter).size();
@@ -164,8 +172,7 @@ DelimitedPreview previewDelimitedText(std::string_view text, size_t maxRows) {
     return preview;
 }
 
-Expected<DelimitedPreview> previewDelimitedFile(const std::filesystem::path& file,
-                                                size_t maxRows) {
+Expected<DelimitedPreview> previewDelimitedFile(const std::filesystem::path& file, size_t maxRows) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Error{"Cannot open the data file " + file.string() + "."};
     std::string text, line;
@@ -192,8 +199,8 @@ Expected<ImportSummary> importDelimited(const std::filesystem::path& input,
     for (int column : summary.kept) {
         if (column < 1 || size_t(column) > columns) {
             return Error{"Column " + std::to_string(column) + " is outside 1 to " +
-                         std::to_string(columns) + ": the data file " + input.string() +
-                         " holds " + std::to_string(columns) + " column(s)."};
+                         std::to_string(columns) + ": the data file " + input.string() + " holds " +
+                         std::to_string(columns) + " column(s)."};
         }
     }
 

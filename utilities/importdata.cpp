@@ -15,9 +15,8 @@ using namespace tarnova::utilities;
 namespace {
 
 bool meansEveryColumn(std::string typed) {
-    std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) {
-        return char(std::tolower(c));
-    });
+    std::transform(typed.begin(), typed.end(), typed.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return typed == "all";
 }
 
@@ -44,8 +43,7 @@ int main() {
         auto report = require(OutputFile::create(reportFileNamed().path));
         report.print("Data imported from %s\n\n", input.c_str());
         report.print("Pattern file:         %s\n", output.c_str());
-        report.print("Cells separated by:   %s\n",
-                     delimiterName(summary.layout.delimiter).c_str());
+        report.print("Cells separated by:   %s\n", delimiterName(summary.layout.delimiter).c_str());
         report.print("Header row:           %s\n", summary.layout.header ? "yes (skipped)" : "no");
         report.print("Columns in the data:  %zu\n", summary.layout.columns);
         report.print("Kept columns:         %s (%zu in all)\n",

@@ -19,8 +19,8 @@ using namespace tarnova;
 Status createScratchDirectory(const fs::path& scratch) {
     std::error_code ec;
     if (fs::is_directory(scratch, ec)) return success();
-    fs::path parent = scratch.has_filename() ? scratch.parent_path()
-                                             : scratch.parent_path().parent_path();
+    fs::path parent =
+        scratch.has_filename() ? scratch.parent_path() : scratch.parent_path().parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return Error{"Cannot create " + parent.string() + ": " + ec.message() + "."};
     if (::mkdir(scratch.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -43,23 +43,22 @@ void reportStartupError() {
 }  // namespace
 
 int main() {
-    return runTool(
-        "mkscratch",
-        [] {
-            fs::path scratch = scratchDirectory();
-            if (auto made = createScratchDirectory(scratch); !made) {
-                reportStartupError();
-                fail(made.error());
-            }
-            if (!writeFlagText("100\n")) {
-                reportStartupError();
-                fail("Cannot write " + flagFilePath().string() + ".");
-            }
-            // A failure flag left by an earlier start would stop the next one.
-            std::error_code ec;
-            fs::remove(startupErrorFlagPath(), ec);
-            std::printf("Scratch directory ready: %s\n", scratch.c_str());
-            return 0;
-        },
-        {.needsScratch = false});
+    return runTool("mkscratch",
+                   [] {
+                       fs::path scratch = scratchDirectory();
+                       if (auto made = createScratchDirectory(scratch); !made) {
+                           reportStartupError();
+                           fail(made.error());
+                       }
+                       if (!writeFlagText("100\n")) {
+                           reportStartupError();
+                           fail("Cannot write " + flagFilePath().string() + ".");
+                       }
+                       // A failure flag left by an earlier start would stop the next one.
+                       std::error_code ec;
+                       fs::remove(startupErrorFlagPath(), ec);
+                       std::printf("Scratch directory ready: %s\n", scratch.c_str());
+                       return 0;
+                   },
+                   {.needsScratch = false});
 }

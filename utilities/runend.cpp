@@ -10,8 +10,6 @@ NamedFile jobFileNamed() { return {"job file", jobFilePath()}; }
 NamedFile flagFileNamed() { return {"flag file", flagFilePath()}; }
 NamedFile reportFileNamed() { return {"report file", reportFilePath()}; }
 
-void finishRun() {
-    requireFlagWritten(writeFlag(-1));
-}
+void finishRun() { requireFlagWritten(writeFlag(-1)); }
 
 }  // namespace tarnova::utilities

@@ -4,8 +4,8 @@
 #include "common/platform.h"
 #include "common/tool.h"
 #include "utilities/joblines.h"
-#include "utilities/seriesformat.h"
 #include "utilities/runend.h"
+#include "utilities/seriesformat.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

@@ -3,8 +3,8 @@
 #include "common/platform.h"
 #include "common/tool.h"
 #include "utilities/joblines.h"
-#include "utilities/splitting.h"
 #include "utilities/runend.h"
+#include "utilities/splitting.h"
 
 using namespace tarnova;
 using namespace tarnova::utilities;

@@ -12,14 +12,12 @@ std::vector<size_t> samplePatternIndices(size_t patterns, size_t most) {
     const size_t count = std::min(patterns, most);
     indices.reserve(count);
     // Pattern j·P/count: integer arithmetic, so every build picks the same ones.
-    for (size_t j = 0; j < count; ++j)
-        indices.push_back(j * patterns / count);
+    for (size_t j = 0; j < count; ++j) indices.push_back(j * patterns / count);
     return indices;
 }
 
 Expected<ClusterSample> sampleClusterData(const cluster::ClusterJob& job,
-                                          const std::filesystem::path& scratchFile,
-                                          size_t most) {
+                                          const std::filesystem::path& scratchFile, size_t most) {
     auto data = cluster::loadClusterData(job, scratchFile);
     if (!data) return Error{data.error()};
     ClusterSample sample;
@@ -82,7 +80,8 @@ ClusterAxes clusterAxes(const std::vector<QPointF>& points, const std::vector<QP
         }
     }
     auto padded = [](Span s) {
-        const double room = s.high > s.low ? (s.high - s.low) / 20 : std::max(1.0, std::abs(s.low) / 20);
+        const double room =
+            s.high > s.low ? (s.high - s.low) / 20 : std::max(1.0, std::abs(s.low) / 20);
         return Span{s.low - room, s.high + room};
     };
     axes.range = {padded(x), padded(y)};

@@ -24,10 +24,10 @@ inline constexpr size_t kMostClusterSamplePoints = 5000;
 std::vector<size_t> samplePatternIndices(size_t patterns, size_t most = kMostClusterSamplePoints);
 
 struct ClusterSample {
-    size_t patterns = 0;           // complete patterns in the file
-    size_t dimension = 0;          // D
-    std::vector<double> vectors;   // each sampled pattern's D clustered values, in order
-    std::vector<QPointF> points;   // each one's plot coordinates
+    size_t patterns = 0;          // complete patterns in the file
+    size_t dimension = 0;         // D
+    std::vector<double> vectors;  // each sampled pattern's D clustered values, in order
+    std::vector<QPointF> points;  // each one's plot coordinates
 };
 
 // Reads the job's pattern file as the clustering tools do (`scratchFile` holds

@@ -69,9 +69,9 @@ std::vector<HistogramBin> histogramBins(const std::vector<double>& values, int b
     const double width = (*high - *low) / double(count);
     std::vector<HistogramBin> histogram(count);
     for (size_t b = 0; b < count; ++b)
-        histogram[b] = {*low + double(b) * width, b + 1 == count ? *high : *low + double(b + 1) * width, 0};
-    for (double v : values)
-        ++histogram[std::min(count - 1, size_t((v - *low) / width))].count;
+        histogram[b] = {*low + double(b) * width,
+                        b + 1 == count ? *high : *low + double(b + 1) * width, 0};
+    for (double v : values) ++histogram[std::min(count - 1, size_t((v - *low) / width))].count;
     return histogram;
 }
 

@@ -57,7 +57,7 @@ struct ClassCounts {
 };
 
 struct OutputDiagnostics {
-    std::vector<QPointF> pairs;  // (desired, predicted): the y = x line is a perfect fit
+    std::vector<QPointF> pairs;     // (desired, predicted): the y = x line is a perfect fit
     std::vector<double> residuals;  // predicted - desired
     std::vector<HistogramBin> histogram;
     double mse = 0;

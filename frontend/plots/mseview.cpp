@@ -80,8 +80,8 @@ MseView mseView(const std::vector<float>& values, const QRectF& axes, const Data
              xs.end());
     if (xs.empty()) xs.push_back(std::ceil(range.x.low));
     for (double v : xs) {
-        view.xTicks.push_back({QPointF(view.x.toPixel(v), axes.bottom() + gap), v,
-                               QString::number(v, 'f', 0)});
+        view.xTicks.push_back(
+            {QPointF(view.x.toPixel(v), axes.bottom() + gap), v, QString::number(v, 'f', 0)});
     }
     const std::vector<double> ys = logarithmic ? decadeTicks(range.y) : niceTicks(range.y, 5);
     const double step = ys.size() > 1 ? ys[1] - ys[0] : 0;

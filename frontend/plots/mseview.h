@@ -37,12 +37,12 @@ struct TickCaption {
 };
 
 struct MseView {
-    QRectF axes;           // where the axes are drawn: left edge = y axis, bottom = x axis
-    QRectF area;           // where points go: `axes` inset by the marker radius
-    AxisMap x, y;          // iteration and error onto pixels
-    std::vector<QPointF> line;     // every point inside the x range, plus one on each side
+    QRectF axes;                // where the axes are drawn: left edge = y axis, bottom = x axis
+    QRectF area;                // where points go: `axes` inset by the marker radius
+    AxisMap x, y;               // iteration and error onto pixels
+    std::vector<QPointF> line;  // every point inside the x range, plus one on each side
     std::vector<size_t> lineIndices;  // the value index of each point of `line`
-    std::vector<QPointF> markers;  // at most about kMostMseMarkers of the visible points
+    std::vector<QPointF> markers;     // at most about kMostMseMarkers of the visible points
     std::vector<TickCaption> xTicks;  // under the x axis
     std::vector<TickCaption> yTicks;  // left of the y axis; "0" at the bottom when linear
 };

@@ -398,8 +398,8 @@ void ToolRun::copyResultsAndRecord(int endValue) {
     record.jobFileName = plan_.jobFileName.toStdString();
     record.jobText = jobText_;
     if (auto written = leaveRunRecord(std::move(record), copied); !written)
-        inform(dialog_, "The run record could not be written: " +
-                            QString::fromStdString(written.error()));
+        inform(dialog_,
+               "The run record could not be written: " + QString::fromStdString(written.error()));
 }
 
 void ToolRun::refuse(int value) {

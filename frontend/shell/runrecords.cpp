@@ -18,14 +18,12 @@ const QString kRecordFilter = "Run Records (*.run)|*.run|All Files (*.*)|*.*";
 // tarnova's exit status when a rerun's results differ from its record.
 constexpr int kRerunDiffers = 4;
 
-QString verdict(const QString& record, int exitCode, const QString& output,
-                const QString& errors) {
+QString verdict(const QString& record, int exitCode, const QString& output, const QString& errors) {
     if (exitCode == 0)
-        return "The results of " + record +
-               " came out byte-identical to the recorded ones.\n\n" + output;
-    if (exitCode == kRerunDiffers)
-        return "The results of " + record + " are NOT identical to the recorded ones.\n\n" +
+        return "The results of " + record + " came out byte-identical to the recorded ones.\n\n" +
                output;
+    if (exitCode == kRerunDiffers)
+        return "The results of " + record + " are NOT identical to the recorded ones.\n\n" + output;
     return "The run of " + record + " could not be repeated.\n\n" +
            (errors.isEmpty() ? output : errors);
 }
@@ -40,8 +38,8 @@ Status leaveRunRecord(RunRecord record, const std::vector<ResultCopy>& copied) {
         const std::string saved = fixedName(copy.fixedName).toStdString();
         auto digest = digestOfFile(*folder / saved);
         if (!digest) return Error{digest.error()};
-        record.results.push_back({saved, copy.scratchName.toStdString(), digest->size,
-                                  digest->sha256});
+        record.results.push_back(
+            {saved, copy.scratchName.toStdString(), digest->size, digest->sha256});
     }
     auto text = formatRunRecord(record);
     if (!text) return Error{text.error()};

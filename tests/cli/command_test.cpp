@@ -376,9 +376,9 @@ TEST_F(Command, AnExistingResultIsKeptWithoutOverwrite) {
 TEST_F(Command, PathsWithBlanksWorkAndReadyJobFilesRunAsWritten) {
     fs::create_directories(root_ / "my data");
     fs::copy_file(kExamples / "regression.tra", root_ / "my data" / "set one.tra");
-    Call trained = tarnova({"mlptrain", "--data", "my data/set one.tra", "--inputs", "4",
-                            "--outputs", "3", "--hidden-units", "2", "--iterations", "3", "--out",
-                            "my data", "--quiet"});
+    Call trained =
+        tarnova({"mlptrain", "--data", "my data/set one.tra", "--inputs", "4", "--outputs", "3",
+                 "--hidden-units", "2", "--iterations", "3", "--out", "my data", "--quiet"});
     ASSERT_EQ(trained.status, 0) << trained.errors;
     EXPECT_TRUE(fs::exists(root_ / "my data" / "resultmlptrain.wts"));
     Call call = tarnova({"count", "--data", "my data/set one.tra", "--inputs", "4", "--outputs",
@@ -507,10 +507,10 @@ TEST_F(Command, AToolThatFailsOrDiesIsReported) {
 
 TEST_F(Command, StoppingTheCommandStopsItsTool) {
     const fs::path capture = root_ / "stopped";
-    pid_t pid = startTarnova({"mapgroup", "--data", (kExamples / "clusters.tra").string(),
-                              "--elements", "2", "--clustered", "2", "--clusters", "50",
-                              "--iterations", "1000000", "--out", "out"},
-                             root_, capture);
+    pid_t pid = startTarnova(
+        {"mapgroup", "--data", (kExamples / "clusters.tra").string(), "--elements", "2",
+         "--clustered", "2", "--clusters", "50", "--iterations", "1000000", "--out", "out"},
+        root_, capture);
     std::optional<pid_t> tool = awaitChild(pid, "mapgroup");
     ASSERT_TRUE(tool) << "mapgroup never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -1,6 +1,7 @@
+#include "common/jobfile.h"
+
 #include <gtest/gtest.h>
 
-#include "common/jobfile.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova {
@@ -24,11 +25,13 @@ TEST(JobFile, QuotedTokenHoldsBlanksAndOldJobsReadAsBefore) {
         std::vector<std::string> paths;  // path() of each token
         std::vector<std::string> texts;  // text() of each token
     } cases[] = {
-        {"\"/home/me/my data/x.tra\" 4", {"/home/me/my data/x.tra", "4"},
+        {"\"/home/me/my data/x.tra\" 4",
+         {"/home/me/my data/x.tra", "4"},
          {"/home/me/my data/x.tra", "4"}},
         {"\"/a b\"/c\td.tra\r\n\"e\tf\"", {"/a b/c", "d.tra", "e\tf"}, {"/a b/c", "d.tra", "e\tf"}},
         {"\"/d/x.tra\" \"\"", {"/d/x.tra", ""}, {"\"/d/x.tra\"", "\"\""}},
-        {"/d/x.tra \"open and never closed", {"/d/x.tra", "open", "and", "never", "closed"},
+        {"/d/x.tra \"open and never closed",
+         {"/d/x.tra", "open", "and", "never", "closed"},
          {"/d/x.tra", "\"open", "and", "never", "closed"}},
         {"ab\"c d\"", {"abc", "d"}, {"ab\"c", "d\""}},
     };

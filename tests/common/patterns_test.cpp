@@ -1,10 +1,11 @@
+#include "common/patterns.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "common/patterns.h"
 #include "common/random.h"
 #include "tests/support/scratch.h"
 
@@ -15,7 +16,7 @@ using testing::ScratchTest;
 using testing::writeText;
 
 class PatternReaderTest : public ScratchTest {
-protected:
+  protected:
     std::vector<std::vector<double>> readAll(const std::string& text, size_t K,
                                              Conversion conversion, std::string* error = nullptr) {
         writeText(scratch("data.tra"), text);
@@ -24,8 +25,10 @@ protected:
         std::vector<std::vector<double>> patterns;
         std::vector<double> pattern(K);
         while (reader->next(pattern)) patterns.push_back(pattern);
-        if (error) *error = reader->error();
-        else EXPECT_FALSE(reader->failed()) << reader->error();
+        if (error)
+            *error = reader->error();
+        else
+            EXPECT_FALSE(reader->failed()) << reader->error();
         return patterns;
     }
 };
@@ -36,14 +39,14 @@ TEST_F(PatternReaderTest, CountsOnlyCompletePatterns) {
         size_t K;
         size_t patterns;
     } cases[] = {
-        {"1 2 3 4 5 6 7 8 9 10\n", 3, 3},    // the tenth number is ignored
-        {"1 2 3\n4 5 6", 3, 2},              // last number right before the end of file
+        {"1 2 3 4 5 6 7 8 9 10\n", 3, 3},  // the tenth number is ignored
+        {"1 2 3\n4 5 6", 3, 2},            // last number right before the end of file
         {"1 2 3\n4 5 6\n", 3, 2},
         {"", 3, 0},
         {"  \n\n ", 2, 0},
         {"1 2", 3, 0},
-        {"1 2 3 4 5 6", 3, 2},               // two patterns on one line
-        {"1 2\n3\r\n4 5\r\n6\r\n", 3, 2},    // patterns spread over lines, CR LF ends
+        {"1 2 3 4 5 6", 3, 2},             // two patterns on one line
+        {"1 2\n3\r\n4 5\r\n6\r\n", 3, 2},  // patterns spread over lines, CR LF ends
     };
     for (const auto& c : cases) {
         for (Conversion conversion :
@@ -55,7 +58,8 @@ TEST_F(PatternReaderTest, CountsOnlyCompletePatterns) {
 
 TEST_F(PatternReaderTest, ReadsNumbersAsTheCLibraryDoes) {
     const char* text = "1e2 +1.5 3e-2 -0.25 .5 0x10 1e-320 7.";
-    std::vector<double> expected = {100, 1.5, 3e-2, -0.25, .5, 16, std::strtod("1e-320", nullptr), 7};
+    std::vector<double> expected = {100, 1.5, 3e-2, -0.25, .5, 16, std::strtod("1e-320", nullptr),
+                                    7};
     for (Conversion conversion : {Conversion::Double, Conversion::TokenThenConvert}) {
         auto patterns = readAll(text, expected.size(), conversion);
         ASSERT_EQ(patterns.size(), 1u);
@@ -82,12 +86,14 @@ TEST_F(PatternReaderTest, NonNumbersStopTheCReadersWithFileLineAndPattern) {
         {"1 inf\n", "\"inf\" is not a finite number"},
         {"1 2\n1e999 0\n", "line 2, pattern 2, number 1: \"1e999\" is not a finite number"},
         {"nan 1\n", "is not a finite number"},
-        {"x,y\n0.25,1\n", "\"x,y\" is not a number. It holds a comma: the file looks "
-                           "comma-separated; turn it into a pattern file with Utilities > "
-                           "Import Data (or the importdata tool)."},
+        {"x,y\n0.25,1\n",
+         "\"x,y\" is not a number. It holds a comma: the file looks "
+         "comma-separated; turn it into a pattern file with Utilities > "
+         "Import Data (or the importdata tool)."},
         {"0.25,1\n", "\",1\" is not a number. It holds a comma"},
-        {"0.5;1\n", "\";1\" is not a number. It holds a semicolon: the file looks "
-                    "semicolon-separated; turn it into a pattern file with Utilities > Import Data"},
+        {"0.5;1\n",
+         "\";1\" is not a number. It holds a semicolon: the file looks "
+         "semicolon-separated; turn it into a pattern file with Utilities > Import Data"},
     };
     for (const auto& c : cases) {
         for (Conversion conversion : {Conversion::Double, Conversion::Single}) {
@@ -158,7 +164,8 @@ TEST_F(PatternReaderTest, RefusesMissingFilesAndEmptyPatterns) {
     // Five bytes hold at most three numbers: a wider pattern is known absent
     // before anything is read or allocated.
     EXPECT_TRUE(PatternReader::open(scratch("data.tra"), 3, Conversion::Double)->canHoldAPattern());
-    EXPECT_FALSE(PatternReader::open(scratch("data.tra"), 4, Conversion::Double)->canHoldAPattern());
+    EXPECT_FALSE(
+        PatternReader::open(scratch("data.tra"), 4, Conversion::Double)->canHoldAPattern());
 }
 
 }  // namespace

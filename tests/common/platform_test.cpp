@@ -1,7 +1,8 @@
+#include "common/platform.h"
+
 #include <gtest/gtest.h>
 
 #include "common/flagfile.h"
-#include "common/platform.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova {
@@ -16,8 +17,10 @@ TEST(FileNameOf, TakesTheTextAfterTheLastSlashOfEitherKind) {
         const char* path;
         const char* name;
     } cases[] = {
-        {"/home/me/data.tra", "data.tra"}, {"C:\\data\\set.tes", "set.tes"},
-        {"mixed/a\\b.txt", "b.txt"},        {"plain.txt", "plain.txt"},
+        {"/home/me/data.tra", "data.tra"},
+        {"C:\\data\\set.tes", "set.tes"},
+        {"mixed/a\\b.txt", "b.txt"},
+        {"plain.txt", "plain.txt"},
         {"/folder/", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;

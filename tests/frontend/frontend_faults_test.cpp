@@ -11,8 +11,8 @@
 #include "fixture.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/jobtext.h"
-#include "frontend/shell/mainwindow.h"
 #include "frontend/shell/launch.h"
+#include "frontend/shell/mainwindow.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;

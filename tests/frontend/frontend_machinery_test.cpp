@@ -161,7 +161,8 @@ void MachineryTest::pathWithBlankTravelsQuoted() {
     QSignalSpy done(&d.run, &ToolRun::done);
     QVERIFY(!d.run.start(plan));
     QVERIFY(answers.messages.isEmpty());
-    QCOMPARE(readFile(folders.inScratch("temp.txt")), QByteArray("\"/my data/train.tra\"\r\n 4 \r\n"));
+    QCOMPARE(readFile(folders.inScratch("temp.txt")),
+             QByteArray("\"/my data/train.tra\"\r\n 4 \r\n"));
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Declined);
 }
 

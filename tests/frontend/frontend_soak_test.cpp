@@ -37,15 +37,16 @@ struct Usage {
 
 Usage usageNow() {
     Usage usage;
-    usage.descriptors = int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
-                                                            QDir::System)
+    usage.descriptors = int(QDir("/proc/self/fd")
+                                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
                                 .size());
     for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         for (const QByteArray& pid :
              readFile("/proc/self/task/" + task + "/children").simplified().split(' '))
             usage.children += pid.isEmpty() ? 0 : 1;
     for (const QByteArray& line : readFile("/proc/self/status").split('\n'))
-        if (line.startsWith("VmRSS:")) usage.residentKb = line.mid(6).simplified().split(' ')[0].toLong();
+        if (line.startsWith("VmRSS:"))
+            usage.residentKb = line.mid(6).simplified().split(' ')[0].toLong();
     return usage;
 }
 
@@ -185,10 +186,11 @@ void SoakTest::manyRunsLeaveNothingBehind() {
     QTest::qWait(50);
     setFrontendProgramFolder(toPath(tools));
     const Usage end = usageNow();
-    qInfo("soak: %d runs in %.1f s; after %d runs: %d descriptors, %d children, %ld kB "
-          "resident; at the end: %d descriptors, %d children, %ld kB resident",
-          runs, double(clock.elapsed()) / 1000.0, kBaselineRuns, baseline.descriptors, baseline.children,
-          baseline.residentKb, end.descriptors, end.children, end.residentKb);
+    qInfo(
+        "soak: %d runs in %.1f s; after %d runs: %d descriptors, %d children, %ld kB "
+        "resident; at the end: %d descriptors, %d children, %ld kB resident",
+        runs, double(clock.elapsed()) / 1000.0, kBaselineRuns, baseline.descriptors,
+        baseline.children, baseline.residentKb, end.descriptors, end.children, end.residentKb);
     QCOMPARE(end.children, 0);
     // A descriptor or two may be open for a moment (Qt's own notifier pipes).
     QVERIFY(end.descriptors <= baseline.descriptors + 2);

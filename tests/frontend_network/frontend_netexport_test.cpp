@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "common/tool.h"
-#include "mlp/weights_file.h"
 #include "frontend/dialogs/form.h"
+#include "mlp/weights_file.h"
 #include "tests/frontend/desk.h"
 
 using namespace tarnova;
@@ -93,12 +93,15 @@ void NetExportDialogTest::exportsWithASelfTest_data() {
     QTest::addColumn<QByteArray>("languageLine");
     QTest::addColumn<QByteArray>("selfTestLines");  // the switch in the display form
     QTest::addColumn<QByteArray>("selfTestMarker");
-    QTest::newRow("C, training data") << 0 << "net.c" << "Yes" << QByteArray("c")
-                                      << QByteArray(" 1 ") << QByteArray("int main");
-    QTest::newRow("Python, inputs only") << 1 << "net.py" << "No" << QByteArray("python")
-                                         << QByteArray(" 0 ") << QByteArray("__main__");
-    QTest::newRow("C, no self-test") << 0 << "plain.c" << "" << QByteArray("c") << QByteArray()
-                                     << QByteArray("predict(");
+    QTest::newRow("C, training data")
+        << 0 << "net.c"
+        << "Yes" << QByteArray("c") << QByteArray(" 1 ") << QByteArray("int main");
+    QTest::newRow("Python, inputs only")
+        << 1 << "net.py"
+        << "No" << QByteArray("python") << QByteArray(" 0 ") << QByteArray("__main__");
+    QTest::newRow("C, no self-test")
+        << 0 << "plain.c"
+        << "" << QByteArray("c") << QByteArray() << QByteArray("predict(");
 }
 
 void NetExportDialogTest::exportsWithASelfTest() {
@@ -125,8 +128,8 @@ void NetExportDialogTest::exportsWithASelfTest() {
     }
     QCOMPARE(exporter.run(), RunOutcome::Ended);
 
-    QByteArray job = weights.toLocal8Bit() + "\r\n" + languageLine + "\r\n" +
-                     output.toLocal8Bit() + "\r\n";
+    QByteArray job =
+        weights.toLocal8Bit() + "\r\n" + languageLine + "\r\n" + output.toLocal8Bit() + "\r\n";
     if (!selfTestLines.isEmpty()) job += kTraining.toLocal8Bit() + "\r\n" + selfTestLines + "\r\n";
     QCOMPARE(desk.job(), job);
     const QByteArray source = readFile(output);
@@ -173,15 +176,16 @@ void NetExportDialogTest::incompleteFieldsAndDamagedWeightsAreReported() {
         QString weights, output, data, desired, message;
     };
     const QString out = desk.folders.inWork("out.c");
-    for (const Case& c : {Case{"", out, "", "", form::kNoWeights},
-                          Case{weights, " ", "", "",
-                               "You must choose the Output File the network is written to!"},
-                          Case{weights, out, kTraining, "", form::kNoDesiredAnswer}}) {
+    for (const Case& c :
+         {Case{"", out, "", "", form::kNoWeights},
+          Case{weights, " ", "", "", "You must choose the Output File the network is written to!"},
+          Case{weights, out, kTraining, "", form::kNoDesiredAnswer}}) {
         desk.answers.messages.clear();
         exporter.weights->setText(c.weights);
         exporter.output->setText(c.output);
         exporter.data->setText(c.data);
-        exporter.desired->setCurrentIndex(c.desired.isEmpty() ? -1 : exporter.desired->findText(c.desired));
+        exporter.desired->setCurrentIndex(
+            c.desired.isEmpty() ? -1 : exporter.desired->findText(c.desired));
         QCOMPARE(exporter.run(), RunOutcome::Invalid);
         QCOMPARE(desk.answers.messages, QStringList{c.message});
     }
@@ -195,7 +199,8 @@ void NetExportDialogTest::incompleteFieldsAndDamagedWeightsAreReported() {
     desk.answers.messages.clear();
     QCOMPARE(exporter.run(), RunOutcome::Stopped);
     QCOMPARE(desk.answers.messages.size(), 1);
-    QVERIFY2(desk.answers.messages[0].contains("damaged.wts"), qPrintable(desk.answers.messages[0]));
+    QVERIFY2(desk.answers.messages[0].contains("damaged.wts"),
+             qPrintable(desk.answers.messages[0]));
     QVERIFY(!QFile::exists(out));
 }
 

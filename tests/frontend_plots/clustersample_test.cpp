@@ -1,8 +1,9 @@
+#include "frontend/plots/clustersample.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "frontend/plots/clustersample.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova::plots {
@@ -31,8 +32,8 @@ TEST_F(ClusterSampleFile, PointsShareTheCentersPlaneAndColourByNearestCenter) {
     std::string text;
     for (int p = 0; p < 9000; ++p) {
         const auto& c = blobs[p % 3];
-        text += std::to_string(c[0] + 0.001 * (p % 17)) + " " + std::to_string(c[1] - 0.001 * (p % 13)) +
-                " 9\n";
+        text += std::to_string(c[0] + 0.001 * (p % 17)) + " " +
+                std::to_string(c[1] - 0.001 * (p % 13)) + " 9\n";
     }
     testing::writeText(scratch("blobs.tra"), text);
     cluster::ClusterJob job{scratch("blobs.tra").string(), 3, 2, 3, 1};

@@ -1,8 +1,9 @@
+#include "frontend/plots/diagnostics.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "frontend/plots/diagnostics.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova::plots {
@@ -120,7 +121,8 @@ TEST_F(DiagnosticsOfRealRuns, TotalErrorAgreesWithEachProcessingTool) {
                 ASSERT_TRUE(output.classes.has_value());
                 const auto& m = output.classes->confusion;
                 EXPECT_EQ(m[0][0] + m[0][1] + m[1][0] + m[1][1], d.rows);
-                EXPECT_DOUBLE_EQ(output.classes->accuracy, double(m[0][0] + m[1][1]) / double(d.rows));
+                EXPECT_DOUBLE_EQ(output.classes->accuracy,
+                                 double(m[0][0] + m[1][1]) / double(d.rows));
             }
         }
     }

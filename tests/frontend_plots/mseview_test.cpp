@@ -1,9 +1,9 @@
+#include "frontend/plots/mseview.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
-
-#include "frontend/plots/mseview.h"
 
 namespace tarnova::plots {
 namespace {
@@ -47,7 +47,8 @@ TEST(MseView, ALongRunIsALineWithFewMarkersAndCaptionsClearOfThem) {
         const QRectF clear = view.area.adjusted(-kMseMarkerRadius, -kMseMarkerRadius,
                                                 kMseMarkerRadius, kMseMarkerRadius);
         for (const QPointF& m : view.markers) {
-            EXPECT_TRUE(view.area.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(m)) << m.x() << " " << m.y();
+            EXPECT_TRUE(view.area.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(m))
+                << m.x() << " " << m.y();
         }
         // Captions start beyond every marker's edge: under the x axis, left of the y axis.
         for (const TickCaption& t : view.xTicks) EXPECT_GT(t.anchor.y(), clear.bottom());

@@ -1,10 +1,10 @@
 // The term vector, the weights file, and the training arithmetic checked against
 // plain loops written the obvious way.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/patterns.h"
 #include "common/random.h"
@@ -63,8 +63,10 @@ TEST(FunclinkNetworkSizes, RefuseWhatTheExpansionCannotDescribe) {
         int inputs, outputs, degree;
         const char* expected;
     } cases[] = {
-        {0, 1, 2, "0 as the number of inputs"},  {1, 0, 2, "0 as the number of outputs"},
-        {2, 1, 0, "0 as the degree"},            {2, 1, 4, "4 as the degree"},
+        {0, 1, 2, "0 as the number of inputs"},
+        {1, 0, 2, "0 as the number of outputs"},
+        {2, 1, 0, "0 as the degree"},
+        {2, 1, 4, "4 as the degree"},
         {-3, 1, 2, "-3 as the number of inputs"},
     };
     for (const auto& c : cases) {
@@ -99,7 +101,8 @@ TEST_F(FunclinkWeightsFile, WritesFixedPointWeightsWithATabAfterEach) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->trainingFile, "/data/train.tra");
     EXPECT_EQ(back->terms, 2u);
-    EXPECT_EQ(back->weights, (std::vector<double>{0.5, -1.25, 0.33333333333333, -0.66666666666667}));
+    EXPECT_EQ(back->weights,
+              (std::vector<double>{0.5, -1.25, 0.33333333333333, -0.66666666666667}));
 }
 
 TEST_F(FunclinkWeightsFile, RefusesNonFiniteWeightsAndLeavesNoFile) {
@@ -119,7 +122,8 @@ TEST_F(FunclinkWeightsFile, ReadingRefusesBrokenFilesWithAMessageNamingThem) {
         {"/t.tra 2 1 5 1 2 3", "5 as the degree"},
         {"/t.tra 0 1 1 1", "0 as the number of inputs"},
         {"/t.tra 2 x 1 1", "\"x\" as the number of outputs (line 3)"},
-        {"/t.tra 2 1 2 1 2 3 4 5", "holds 5 weights, but its header (N = 2, M = 1, degree 2) calls for 6"},
+        {"/t.tra 2 1 2 1 2 3 4 5",
+         "holds 5 weights, but its header (N = 2, M = 1, degree 2) calls for 6"},
         {"/t.tra 1 1 1 1 inf", "\"inf\" as weight 2"},
     };
     for (const auto& c : cases) {
@@ -149,7 +153,8 @@ Correlations plainCorrelations(const std::vector<std::vector<float>>& patterns, 
         for (size_t a = 0; a < L; ++a)
             for (size_t b = 0; b < L; ++b) result.R[a * L + b] += double(X[a]) * double(X[b]);
         for (int i = 0; i < M; ++i)
-            for (size_t b = 0; b < L; ++b) result.C[i * L + b] += double(pattern[N + i]) * double(X[b]);
+            for (size_t b = 0; b < L; ++b)
+                result.C[i * L + b] += double(pattern[N + i]) * double(X[b]);
     }
     for (double& r : result.R) r /= double(patterns.size());
     for (double& c : result.C) c /= double(patterns.size());
@@ -235,8 +240,8 @@ TEST(FunclinkInitialWeights, DrawTheConstantTermFirstForEachOutput) {
     UniformGenerator again = trainingGenerator();
     std::vector<double> draws(6);
     for (double& draw : draws) draw = gaussian(again, 0.0, 0.5, kFullTwoPi);
-    EXPECT_EQ(network.weights, (std::vector<double>{draws[1], draws[2], draws[0],
-                                                    draws[4], draws[5], draws[3]}));
+    EXPECT_EQ(network.weights,
+              (std::vector<double>{draws[1], draws[2], draws[0], draws[4], draws[5], draws[3]}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // polynet, polyscore and polyapply run as the front end runs them: a job file in
 // the scratch directory, no arguments, results read back from their files.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/random.h"
 #include "tests/support/scratch.h"
@@ -59,7 +59,7 @@ double totalMse(const std::string& report) {
 }
 
 class FunclinkTools : public ScratchTest {
-protected:
+  protected:
     // Patterns of two inputs on a 9 x 9 grid over [-1, 1] (values exact in single
     // precision), followed by the outputs of `f`.
     std::string gridFile(const std::string& name, const Polynomial& f, bool withOutputs = true) {
@@ -195,8 +195,7 @@ TEST_F(FunclinkTools, TestingAndProcessingTheTrainingFileGiveTheTrainingError) {
     std::string weights = scratch("weights1.wts").string();
     expectSuccess(run("polyscore", "\"" + data + "\" \"" + weights + "\""), "-1");
     const std::string report = readText(scratch("result.txt"));
-    EXPECT_EQ(report.substr(0, report.find("Total")),
-              data + "\nThe degree of the Network is: 3\n");
+    EXPECT_EQ(report.substr(0, report.find("Total")), data + "\nThe degree of the Network is: 3\n");
     EXPECT_NEAR(totalMse(report), trained, 1.5e-6);
 
     expectSuccess(run("polyapply", data + " " + weights + " 1"), "-1");
@@ -217,7 +216,9 @@ TEST_F(FunclinkTools, ProcessingWritesOneNumberedLinePerPattern) {
 
     const std::string header =
         "\n\n\n\t\tpolynet  Process  Program\n\n\tTo be processed File Name:%s\t\t\t"
-        "\n\n\tWeights File Name:\t" + weights + "\n\n\tNo of Inputs:\t2\n\n\tNo of Outputs:\t2"
+        "\n\n\tWeights File Name:\t" +
+        weights +
+        "\n\n\tNo of Inputs:\t2\n\n\tNo of Outputs:\t2"
         "\n\n\tThis data %s.\n\n\n\tThe following is the format of the result:\n\tPatterns, "
         "Input(s), Predict Output(s), Actual Output(s) if it has. \n\n";
     struct Case {
@@ -235,7 +236,8 @@ TEST_F(FunclinkTools, ProcessingWritesOneNumberedLinePerPattern) {
                       "-1");
         std::string report = readText(scratch("result.txt"));
         char expectedHeader[1024];
-        std::snprintf(expectedHeader, sizeof expectedHeader, header.c_str(), c.data.c_str(), c.kind);
+        std::snprintf(expectedHeader, sizeof expectedHeader, header.c_str(), c.data.c_str(),
+                      c.kind);
         ASSERT_EQ(report.substr(0, std::strlen(expectedHeader)), expectedHeader);
 
         auto lines = split(report.substr(std::strlen(expectedHeader)), '\n');
@@ -347,8 +349,8 @@ TEST_F(FunclinkRefusals, ProcessingStopsWhenItsReportCannotBeWritten) {
     writeText(scratch("good.tra"), "1 2\n");
     writeText(scratch("good.wts"), "/t.tra\n2\n1\n1\n0.5\t0.25\t1\t\n");
     std::filesystem::create_directory(scratch("result.txt"));
-    auto result = run("polyapply", scratch("good.tra").string() + " " +
-                                       scratch("good.wts").string() + " 0");
+    auto result =
+        run("polyapply", scratch("good.tra").string() + " " + scratch("good.wts").string() + " 0");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("Can't open result.txt to write!"), std::string::npos)
         << result.errors;

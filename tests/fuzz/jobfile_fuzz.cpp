@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tarnova;
-    JobFile job = JobFile::fromText(std::string_view(reinterpret_cast<const char*>(data), size),
-                                    "fuzz.txt");
+    JobFile job =
+        JobFile::fromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt");
     for (int field = 0; !job.atEnd(); ++field) {
         switch (field % 5) {
             case 0: {
@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fuzz::check(path.ok() && path->find('"') == std::string::npos);
                 break;
             }
-            case 1: (void)job.text("text"); break;
+            case 1:
+                (void)job.text("text");
+                break;
             case 2: {
                 auto value = job.integer("integer");
                 fuzz::check(value.ok() || value.error().find("fuzz.txt") != std::string::npos);

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 5) {
         case 0:
-            for (auto conversion : {mlp::WeightConversion::TokenThenConvert,
-                                    mlp::WeightConversion::Single}) {
+            for (auto conversion :
+                 {mlp::WeightConversion::TokenThenConvert, mlp::WeightConversion::Single}) {
                 auto weights = mlp::parseMlpWeights(text, "fuzz.wts", conversion);
                 checkOutcome(weights);
                 if (weights) {

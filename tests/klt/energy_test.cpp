@@ -1,8 +1,7 @@
-#include "klt/energykept.h"
-
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
+#include "klt/energykept.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova::klt {

@@ -60,8 +60,7 @@ TEST(Accumulate, PatternRunsGiveTheBitsOfThePlainLoop) {
             std::vector<double> x = values(count * n, 11 + uint32_t(n));
             std::vector<double> f = values(count * fStride, 4);
             std::vector<double> X(count * stride, 0.0);
-            for (size_t p = 0; p < count; ++p)
-                std::copy_n(&x[p * n], n, &X[p * stride]);
+            for (size_t p = 0; p < count; ++p) std::copy_n(&x[p * n], n, &X[p * stride]);
             std::vector<double> H(n * stride, 0.0), Hplain(n * n, 0.0);
             addWeightedOuterPatterns(H.data(), n, stride, X.data(), f.data(), fStride, count);
             for (size_t p = 0; p < count; ++p)

@@ -3,6 +3,7 @@
 // value in the flag file, no NaN or infinity in any file it wrote, and no input
 // file changed. Inputs that are legal but awkward (an incomplete last pattern, a
 // constant column) may be accepted, but never with a non-finite result.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,8 +14,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/cluster/partner.h"
 #include "tests/reliability/toolcases.h"
@@ -44,7 +43,7 @@ struct Outcome {
 };
 
 class BadInputMatrix : public testing::ScratchTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         suite_ = fs::temp_directory_path() / ("tarnova-badinput-" + std::to_string(::getpid()));
         fs::remove_all(suite_);
@@ -110,8 +109,10 @@ std::vector<Variant> variants() {
          }},
         {"missing pattern file", true,
          [](ToolCase& tool, const fs::path&) {
-             if (tool.dataSlot >= 0) tool.job[tool.dataSlot] = "absent.tra";
-             else tool.job[0] = "absent.txt";
+             if (tool.dataSlot >= 0)
+                 tool.job[tool.dataSlot] = "absent.tra";
+             else
+                 tool.job[0] = "absent.txt";
          }},
         {"empty pattern file", true,
          [](ToolCase& tool, const fs::path& scratch) {
@@ -156,22 +157,23 @@ std::vector<Variant> variants() {
              std::istringstream lines(text);
              for (std::string line; std::getline(lines, line);) {
                  size_t cut = line.find(' ');
-                 out += "0.1" + (cut == std::string::npos ? std::string() : line.substr(cut)) + "\n";
+                 out +=
+                     "0.1" + (cut == std::string::npos ? std::string() : line.substr(cut)) + "\n";
              }
              writeText(scratch / name, out);
          }},
     };
     for (const char* size : {"0", "-3", "1000000000"}) {
-        list.push_back({std::string("size field ") + size, true,
-                        [size](ToolCase& tool, const fs::path&) {
-                            if (tool.sizeSlots.empty()) return;
-                            tool.job[tool.sizeSlots.front()] = size;
-                        }});
-        list.push_back({std::string("last size field ") + size, true,
-                        [size](ToolCase& tool, const fs::path&) {
-                            if (tool.sizeSlots.size() < 2) return;
-                            tool.job[tool.sizeSlots.back()] = size;
-                        }});
+        list.push_back(
+            {std::string("size field ") + size, true, [size](ToolCase& tool, const fs::path&) {
+                 if (tool.sizeSlots.empty()) return;
+                 tool.job[tool.sizeSlots.front()] = size;
+             }});
+        list.push_back(
+            {std::string("last size field ") + size, true, [size](ToolCase& tool, const fs::path&) {
+                 if (tool.sizeSlots.size() < 2) return;
+                 tool.job[tool.sizeSlots.back()] = size;
+             }});
     }
     return list;
 }
@@ -211,7 +213,8 @@ TEST_F(BadInputMatrix, EveryToolKeepsItsPromiseOnBadInput) {
             ++tried;
             ASSERT_FALSE(outcome.timedOut) << "the tool did not end";
             std::string flag = readText(scratch("flag.txt"));
-            while (!flag.empty() && std::isspace(static_cast<unsigned char>(flag.back()))) flag.pop_back();
+            while (!flag.empty() && std::isspace(static_cast<unsigned char>(flag.back())))
+                flag.pop_back();
             bool ended = std::find(tool.endValues.begin(), tool.endValues.end(), flag) !=
                          tool.endValues.end();
             bool accepted = std::find(tool.accepts.begin(), tool.accepts.end(), variant.name) !=
@@ -238,11 +241,29 @@ TEST_F(BadInputMatrix, EveryToolKeepsItsPromiseOnBadInput) {
 std::vector<ToolCase> utilityCases() {
     return {
         {"dropfields", {"data.tra", "out.tra", "7", "2", "4, 2"}, {"-1"}},
-        {"combine", {"data.tra", "7", "2", "3 1", "test.tes", "7", "1", "2", "both.tra"}, {"-1"},
-         "temp.txt", 0, {}, -1, "temp.txt"},
-        {"split", {"data.tra", "7", "train.tra", "test.tes", "0.7"}, {"-1"}, "temp.txt", 0, {},
-         -1, "temp.txt"},
-        {"seriesfmt", {"series.txt", "windows.tra", "2", "1"}, {"-1"}, "temp.txt", 0, {}, -1,
+        {"combine",
+         {"data.tra", "7", "2", "3 1", "test.tes", "7", "1", "2", "both.tra"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {},
+         -1,
+         "temp.txt"},
+        {"split",
+         {"data.tra", "7", "train.tra", "test.tes", "0.7"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {},
+         -1,
+         "temp.txt"},
+        {"seriesfmt",
+         {"series.txt", "windows.tra", "2", "1"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {},
+         -1,
          "temp.txt"},
         {"importdata", {"data.tra", "imported.tra", "all"}, {"-1"}},
     };
@@ -274,9 +295,9 @@ TEST_F(BadInputMatrix, EveryToolReadsQuotedPathsInAFolderWithABlank) {
         ProgramRun run;
         if (tool.takesTurns) {
             bool kmeans = tool.program == "centroids";
-            testing::FrontEndPartner partner(
-                scratch_, kmeans ? "resultkmse.txt" : "resultfordisplay1.txt",
-                kmeans ? "resultkmean1.txt" : "resultfordisplay2.txt");
+            testing::FrontEndPartner partner(scratch_,
+                                             kmeans ? "resultkmse.txt" : "resultfordisplay1.txt",
+                                             kmeans ? "resultkmean1.txt" : "resultfordisplay2.txt");
             testing::Exchange exchange = partner.run(tool.program);
             EXPECT_TRUE(exchange.finished);
             run = exchange.run;
@@ -286,11 +307,13 @@ TEST_F(BadInputMatrix, EveryToolReadsQuotedPathsInAFolderWithABlank) {
         }
         EXPECT_EQ(run.status, 0) << run.output << run.errors;
         std::string flag = readText(scratch("flag.txt"));
-        while (!flag.empty() && std::isspace(static_cast<unsigned char>(flag.back()))) flag.pop_back();
+        while (!flag.empty() && std::isspace(static_cast<unsigned char>(flag.back())))
+            flag.pop_back();
         EXPECT_NE(std::find(tool.endValues.begin(), tool.endValues.end(), flag),
                   tool.endValues.end())
             << "flag " << flag;
-        bool outputInData = std::find(tool.job.begin(), tool.job.end(), tool.output) != tool.job.end();
+        bool outputInData =
+            std::find(tool.job.begin(), tool.job.end(), tool.output) != tool.job.end();
         EXPECT_TRUE(fs::exists(outputInData ? data / tool.output : scratch(tool.output)))
             << tool.output;
     }

@@ -76,11 +76,8 @@ std::string differences(const Files& got, const Files& clean, bool extraAllowed 
 // the working directory included): an earlier file of that name must survive
 // every failed run whole.
 const std::map<std::string, std::vector<std::string>> kNamedOutputs = {
-    {"dropfields", {"out.tra"}},
-    {"combine", {"both.tra"}},
-    {"split", {"t.tra", "v.tes"}},
-    {"seriesfmt", {"windows.tra"}},
-    {"netexport", {"exported.c"}},
+    {"dropfields", {"out.tra"}},    {"combine", {"both.tra"}},     {"split", {"t.tra", "v.tes"}},
+    {"seriesfmt", {"windows.tra"}}, {"netexport", {"exported.c"}},
 };
 
 std::vector<std::string> namedOutputs(const std::string& program) {

@@ -3,14 +3,14 @@
 // same byte for byte. The data are large enough that every shared kernel is
 // really split (rows of the correlation matrices, outputs of the products,
 // patterns of the passes).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/random.h"
 #include "tests/support/scratch.h"
@@ -36,7 +36,8 @@ std::string patternText(size_t patterns, size_t inputs, size_t outputs, int seed
         }
         for (size_t m = 0; m < outputs; ++m) {
             double target = 0.1 * double(m);
-            for (size_t i = 0; i < inputs; ++i) target += std::sin(double(i + m + 1) * x[i]) / double(i + 1);
+            for (size_t i = 0; i < inputs; ++i)
+                target += std::sin(double(i + m + 1) * x[i]) / double(i + 1);
             std::snprintf(number, sizeof number, "%.6f ", target);
             text += number;
         }

@@ -2,6 +2,8 @@
 // inputs: shared by the bad-input matrix and the fault injection.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
 
@@ -31,11 +31,11 @@ struct ToolCase {
     std::vector<std::string> job;
     std::vector<std::string> endValues;  // values that mean "finished"
     std::string jobFile = "temp.txt";
-    int dataSlot = 0;                    // the pattern file's token, -1 when none
-    std::vector<int> sizeSlots;          // tokens where 0, -3 and 10^9 are sizes out of range
-    int weightsSlot = -1;                // the weights or matrix file's token
-    std::string output = "result.txt";   // a file the tool must be able to write
-    std::string flagBefore;              // what the front end writes before the start
+    int dataSlot = 0;                   // the pattern file's token, -1 when none
+    std::vector<int> sizeSlots;         // tokens where 0, -3 and 10^9 are sizes out of range
+    int weightsSlot = -1;               // the weights or matrix file's token
+    std::string output = "result.txt";  // a file the tool must be able to write
+    std::string flagBefore;             // what the front end writes before the start
     // Variants that are legal input for this tool (counting an empty file gives 0).
     std::vector<std::string> accepts = {};
     // Takes turns with the front end once its data is read: only inputs it must
@@ -48,8 +48,8 @@ struct ToolCase {
 inline void PrintTo(const ToolCase& tool, std::ostream* out) { *out << tool.program; }
 
 inline const std::vector<std::string> kInputs = {
-    "data.tra", "test.tes", "clusters.tra", "series.txt", "mlp.wts", "pln.wts",
-    "poly.wts", "klt.txt", "xklt.txt", "singular.txt", "centers.wts",
+    "data.tra", "test.tes", "clusters.tra", "series.txt",   "mlp.wts",     "pln.wts",
+    "poly.wts", "klt.txt",  "xklt.txt",     "singular.txt", "centers.wts",
 };
 
 inline std::vector<ToolCase> toolCases() {
@@ -60,38 +60,110 @@ inline std::vector<ToolCase> toolCases() {
         {"netshrink", {"data.tra", "mlp.wts", "2"}, {"-1"}, "temp.txt", 0, {}, 1},
         {"pwlfit", {"data.tra", "4", "3", "4", "2"}, {"-1"}, "temp.txt", 0, {1, 2, 3}},
         {"netwidth", {"data.tra", "4", "3", "4", "2"}, {"-1"}, "temp.txt", 0, {1, 2, 3}},
-        {"inputrank", {"data.tra", "4", "3", "4"}, {"-1"}, "temp.txt", 0, {1, 2, 3},
-         -1, "resultinputrank.txt"},
+        {"inputrank",
+         {"data.tra", "4", "3", "4"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1, 2, 3},
+         -1,
+         "resultinputrank.txt"},
         {"pwlscore", {"test.tes", "pln.wts"}, {"-1"}, "temp.txt", 0, {}, 1},
         {"pwlapply", {"test.tes", "pln.wts", "1"}, {"-1"}, "temp.txt", 0, {}, 1},
         {"polynet", {"data.tra", "4", "3", "2"}, {"-3"}, "temp.txt", 0, {1, 2, 3}},
         {"polyscore", {"test.tes", "poly.wts"}, {"-1"}, "temp.txt", 0, {}, 1},
         {"polyapply", {"test.tes", "poly.wts", "1"}, {"-1"}, "temp.txt", 0, {}, 1},
         // The self-test data and its switch are optional: a shorter job is still whole.
-        {"netexport", {"mlp.wts", "c", "exported.c", "test.tes", "1"}, {"-1"}, "temp.txt", 3, {}, 0,
-         "exported.c", "", {"short job file"}},
-        {"eigvalues", {"data.tra", "7", "1", "4"}, {"-2"}, "temp.txt", 0, {1, 3},
-         -1, "singular.txt"},
-        {"eigxform", {"data.tra", "7", "1", "4", "2"}, {"-1"}, "temp.txt", 0, {1, 3, 4},
-         -1, "kltmatrix.txt"},
-        {"eigproject", {"data.tra", "7", "1", "4", "2"}, {"-1"}, "temp.txt", 0, {1, 3, 4},
-         -1, "resultxklt.txt"},
-        {"eigrestore", {"xklt.txt", "klt.txt"}, {"-1"}, "temp.txt", -1, {}, 1,
-         "resultxback.txt"},
+        {"netexport",
+         {"mlp.wts", "c", "exported.c", "test.tes", "1"},
+         {"-1"},
+         "temp.txt",
+         3,
+         {},
+         0,
+         "exported.c",
+         "",
+         {"short job file"}},
+        {"eigvalues",
+         {"data.tra", "7", "1", "4"},
+         {"-2"},
+         "temp.txt",
+         0,
+         {1, 3},
+         -1,
+         "singular.txt"},
+        {"eigxform",
+         {"data.tra", "7", "1", "4", "2"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1, 3, 4},
+         -1,
+         "kltmatrix.txt"},
+        {"eigproject",
+         {"data.tra", "7", "1", "4", "2"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1, 3, 4},
+         -1,
+         "resultxklt.txt"},
+        {"eigrestore", {"xklt.txt", "klt.txt"}, {"-1"}, "temp.txt", -1, {}, 1, "resultxback.txt"},
         {"Energy", {"singular.txt", "2"}, {"-1"}, "temp1.txt", -1},
         {"nearcenter", {"centers.wts"}, {"-1"}, "temp.txt", -1, {}, 0, "resultclass.txt"},
-        {"colbins", {"series.txt", "1", "1", "1", "2000", "10"}, {"0"}, "temp.txt", 0,
-         {1, 5}, -1, "histogram.txt", "1"},
+        {"colbins",
+         {"series.txt", "1", "1", "1", "2000", "10"},
+         {"0"},
+         "temp.txt",
+         0,
+         {1, 5},
+         -1,
+         "histogram.txt",
+         "1"},
         // The data utilities read their job by line, so a path with a blank works;
         // counting reports any width and any file, empty or not.
-        {"count", {"data.tra", "4", "3"}, {"-1"}, "temp.txt", 0, {1}, -1, "result.txt", "",
+        {"count",
+         {"data.tra", "4", "3"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1},
+         -1,
+         "result.txt",
+         "",
          {"empty pattern file", "path with white space", "size field 0", "size field 1000000000"}},
-        {"colstats", {"data.tra", "4", "3"}, {"-1"}, "temp.txt", 0, {1}, -1, "result.txt", "",
+        {"colstats",
+         {"data.tra", "4", "3"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1},
+         -1,
+         "result.txt",
+         "",
          {"path with white space", "size field 0"}},
-        {"mapgroup", {"clusters.tra", "2", "2", "5", "3"}, {"-1"}, "temp.txt", 0, {1, 2, 3},
-         -1, "resultfordisplay3.txt", "1", {}, true},
-        {"centroids", {"clusters.tra", "2", "2", "5", "3"}, {"-1"}, "temp.txt", 0,
-         {1, 2, 3}, -1, "centroids.tmp", "1", {}, true},
+        {"mapgroup",
+         {"clusters.tra", "2", "2", "5", "3"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1, 2, 3},
+         -1,
+         "resultfordisplay3.txt",
+         "1",
+         {},
+         true},
+        {"centroids",
+         {"clusters.tra", "2", "2", "5", "3"},
+         {"-1"},
+         "temp.txt",
+         0,
+         {1, 2, 3},
+         -1,
+         "centroids.tmp",
+         "1",
+         {},
+         true},
     };
 }
 
@@ -142,8 +214,8 @@ inline void writeJob(const ToolCase& tool, const fs::path& scratch) {
     std::string text;
     for (const auto& token : tool.job) {
         bool isFile = fs::exists(scratch / token) || token.find('.') != std::string::npos;
-        bool isNumber = !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) ||
-                                           token[0] == '-');
+        bool isNumber = !token.empty() &&
+                        (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-');
         text += (isFile && !isNumber && token.front() != '/') ? (scratch / token).string() : token;
         text += "\r\n";
     }

@@ -3,6 +3,7 @@
 // the working directory).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #ifndef TARNOVA_BIN_DIR
 #error "tests need TARNOVA_BIN_DIR, the folder of the built programs"
@@ -53,9 +52,9 @@ inline std::vector<double> numbersOf(const std::string& line) {
 inline fs::path programPath(const std::string& name) { return fs::path(TARNOVA_BIN_DIR) / name; }
 
 struct ProgramRun {
-    int status = -1;      // exit status, or -1 when the program did not exit normally
-    std::string output;   // standard output
-    std::string errors;   // standard error
+    int status = -1;     // exit status, or -1 when the program did not exit normally
+    std::string output;  // standard output
+    std::string errors;  // standard error
 };
 
 // Runs a built program with no arguments in `workingDirectory`.
@@ -78,14 +77,14 @@ inline ProgramRun runProgram(const std::string& name, const fs::path& workingDir
 // A fresh scratch directory for each test, announced through TARNOVA_SCRATCH so
 // that the code under test and the programs it starts use it.
 class ScratchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        root_ = fs::temp_directory_path() /
-                ("tarnova-test-" + std::to_string(::getpid()) + "-" + name);
+        root_ =
+            fs::temp_directory_path() / ("tarnova-test-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root_);
         scratch_ = root_ / "temp";
         fs::create_directories(scratch_);

@@ -51,8 +51,8 @@ NetExportDialog::NetExportDialog(Main& main)
     form::addRow(grid, 3, "Self-test Data File (optional)", selfTest);
     form::addRow(grid, 4, "Does this data have desired outputs?", desired_, nullptr,
                  form::Place::Left);
-    QWidget* frame = form::stack(this, grid, form::buttonRow({}, {help, start, cancel}),
-                                 form::Frame::Panel, 12);
+    QWidget* frame =
+        form::stack(this, grid, form::buttonRow({}, {help, start, cancel}), form::Frame::Panel, 12);
     controls().addInputs({frame});
     controls().setCancelButton(cancel);
 }
@@ -60,8 +60,7 @@ NetExportDialog::NetExportDialog(Main& main)
 void NetExportDialog::chooseOutput() {
     QString folder;
     if (auto working = workingDirectory()) folder = toText(*working);
-    const QString chosen =
-        prompts().saveFile(this, folder, qtFileFilter(kSourceFilter)).trimmed();
+    const QString chosen = prompts().saveFile(this, folder, qtFileFilter(kSourceFilter)).trimmed();
     if (!chosen.isEmpty()) output_->setText(chosen);
 }
 
@@ -69,7 +68,8 @@ QString NetExportDialog::problem() const {
     if (weights_->text().trimmed().isEmpty()) return form::kNoWeights;
     if (output_->text().trimmed().isEmpty())
         return "You must choose the Output File the network is written to!";
-    if (!data_->text().trimmed().isEmpty() && form::isBlank(desired_)) return form::kNoDesiredAnswer;
+    if (!data_->text().trimmed().isEmpty() && form::isBlank(desired_))
+        return form::kNoDesiredAnswer;
     return {};
 }
 
