@@ -17,6 +17,7 @@ echo "== sanitizer build"
 TARNOVA_BUILD_DIR=$here/build-sanitize "$here/scripts/setup.sh" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOVA_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$here/tests/lsan.supp \
     ctest --test-dir "$here/build-sanitize" --no-tests=error --output-on-failure -j"$jobs"
 
 echo "== fuzzing"

@@ -194,7 +194,10 @@ void SoakTest::manyRunsLeaveNothingBehind() {
     QCOMPARE(end.children, 0);
     // A descriptor or two may be open for a moment (Qt's own notifier pipes).
     QVERIFY(end.descriptors <= baseline.descriptors + 2);
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine, so resident size grows there by design.
     QVERIFY(end.residentKb <= baseline.residentKb + baseline.residentKb / 20);
+#endif
     QVERIFY(QFile::exists(desk.folders.inWork("resultcount.run")));
 }
 
