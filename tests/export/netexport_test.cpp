@@ -130,9 +130,9 @@ int main(int argc, char** argv)
 
 const char* kPythonDriver = R"(import importlib.util, sys
 import numpy as np
-spec = importlib.util.spec_from_file_location("exported", sys.argv[1])
-exported = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(exported)
+module_source = importlib.util.spec_from_file_location("exported", sys.argv[1])
+exported = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(exported)
 per_pattern, inputs = int(sys.argv[3]), int(sys.argv[4])
 values = [float(token) for token in open(sys.argv[2]).read().split()]
 rows = len(values) // per_pattern
