@@ -76,12 +76,17 @@ namespace {
 
 // Position along one direction of the picture: the largest coordinate at 150, the
 // smallest at `extent` - 350; the middle when every coordinate is the same. The
-// fraction of the way comes first, from differences of halves: neither overflows
-// when the coordinates lie near both ends of the double range.
+// fraction of the way comes first. When the coordinates lie near both ends of the
+// double range their difference overflows, and the fraction comes from differences
+// of halves instead (halving the tiniest subnormals would make them equal).
 double placeAlong(double value, double high, double low, double extent) {
     const double span = extent - 500.0;
     if (!(high > low)) return 150.0 + span / 2.0;
-    return 150.0 + span * ((high / 2 - value / 2) / (high / 2 - low / 2));
+    const double width = high - low;
+    const double fraction = std::isfinite(width)
+                                ? (high - value) / width
+                                : (high / 2 - value / 2) / (high / 2 - low / 2);
+    return 150.0 + span * fraction;
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ class ClusterPlotTest : public QObject {
         QTest::newRow("centers at both ends of the double range")
             << QList<QPointF>{{1e308, -1e308}, {-1e308, 1e308}}
             << QList<QPointF>{{150, 550}, {1150, 150}};
+        QTest::newRow("centers a subnormal apart")
+            << QList<QPointF>{{4.9e-324, 1}, {0, 0}} << QList<QPointF>{{150, 150}, {1150, 550}};
     }
     void clusterPictureSpreadsTheCenters() {
         QFETCH(QList<QPointF>, coordinates);
