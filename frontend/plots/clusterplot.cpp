@@ -83,9 +83,8 @@ double placeAlong(double value, double high, double low, double extent) {
     const double span = extent - 500.0;
     if (!(high > low)) return 150.0 + span / 2.0;
     const double width = high - low;
-    const double fraction = std::isfinite(width)
-                                ? (high - value) / width
-                                : (high / 2 - value / 2) / (high / 2 - low / 2);
+    const double fraction = std::isfinite(width) ? (high - value) / width
+                                                 : (high / 2 - value / 2) / (high / 2 - low / 2);
     return 150.0 + span * fraction;
 }
 
