@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/platform.h"
+#include "frontend/plots/diagnosticswindow.h"
 #include "frontend/shell/prompts.h"
+#include "frontend/shell/shellpaths.h"
 #include "frontend/shell/tooldialog.h"
 
 namespace tarnova::form {
@@ -253,6 +256,25 @@ RunPlan testingRun(const QString& program, int intervalMs, const QString& prefix
     plan.atEnd.report = kResultFile;
     plan.atEnd.copies = {{kResultFile, copyName}};
     return plan;
+}
+
+void offerDiagnosticsAfterRuns(ToolDialog& dialog, plots::ResultLayout layout,
+                               std::function<QString()> dataFile) {
+    QObject::connect(
+        &dialog.run(), &ToolRun::done, &dialog,
+        [&dialog, layout, dataFile](RunOutcome outcome, int) {
+            if (outcome != RunOutcome::Ended) return;
+            auto report = findIgnoringCase(scratchDirectory(), kResultFile.toStdString());
+            auto text = report ? readTextFile(*report) : Expected<QString>(Error{"no report"});
+            if (!text) return;
+            auto rows = plots::readProcessingReport(text->toStdString(), layout);
+            if (!rows) return;
+            const QString source = QFileInfo(dataFile()).fileName();
+            dialog.mainWindow().offerDiagnostics(
+                [diagnostics = plots::diagnose(*rows), source](Main& main) {
+                    return new DiagnosticsWindow(&main, diagnostics, source);
+                });
+        });
 }
 
 }  // namespace tarnova::form

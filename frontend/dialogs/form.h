@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "frontend/plots/diagnostics.h"
 #include "frontend/shell/launch.h"
 #include "frontend/shell/tooldialog.h"
 
@@ -37,25 +38,15 @@ namespace form {
 
 // --- file filters ("description|pattern|..."; the descriptions show in the chooser) ---
 
+// Every box for a pattern file, read or written, lists the pattern files first.
 inline const QString kPatternFilter =
-    "Text File(*.txt)|*.txt|Training Files (*.tra)|*.tra|All Files(*.*)|*.*";
-inline const QString kWeightsFilter = "Weights Files (*.wts)|*.wts|All Files (*.*)|*.*";
-inline const QString kResultFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    "Pattern files (*.tra *.tes *.dat *.txt)|*.tra;*.tes;*.dat;*.txt|All files (*)|*";
+// Boxes for another kind of file keep the description their dialog has always shown.
+inline const QString kWeightsFilter = "Weights Files (*.wts)|*.wts|All files (*)|*";
+inline const QString kProcessingWeightsFilter = "Weights File(*.wts)|*.wts|All files (*)|*";
+inline const QString kPolyscoreWeightsFilter = "Text File(*.wts)|*.wts|All files (*)|*";
+inline const QString kResultFilter = "Text Files (*.txt)|*.txt|All files (*)|*";
 inline const QString kPictureFilter = "PNG Picture (*.png)|*.png";
-// The variants single dialogs show.
-inline const QString kCombineFilter =
-    "Text Files(*.txt)|*.txt|Training Files (*.tra)|*.tra|All Files(*.*)|*.*";
-inline const QString kColstatsFilter =
-    "Text File(*.txt)|*.txt|Training Files(*.tra)|*.tra|All Files (*.*)|*.*";
-inline const QString kFeatureSelectionFilter =
-    "Training Files (*.tra)|*.tra|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-inline const QString kPolyscoreFilter =
-    "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|All Files(*.*)|*.*";
-inline const QString kPolyapplyFilter =
-    "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|All Files (*.*)|*.*";
-inline const QString kPolyscoreWeightsFilter = "Text File(*.wts)|*.wts|All Files (*.*)|*.*";
-inline const QString kPruningWeightsFilter = "Weights Files (*.wts)|*.wts|All Files(*.*)|*.*";
-inline const QString kProcessingWeightsFilter = "Weights File(*.wts)|*.wts|All Files(*.*)|*.*";
 
 // --- names and texts several dialogs share ---
 
@@ -191,6 +182,16 @@ RunPlan trainingRun(const QString& program, ProgressKind progress, int progressM
 // copied into the working directory as `copyName`.
 RunPlan testingRun(const QString& program, int intervalMs, const QString& prefix,
                    const QString& dataPath, const QString& copyName);
+
+// --- diagnostics of processing runs ---
+
+// After each run of `dialog` that ends with its results, the main window offers
+// "Diagnostics" when the tool's report (result.txt in the scratch directory) says
+// the data had desired outputs. The rows are read at that moment, so the window
+// shows that run whatever runs come later. `layout`: where the tool puts its
+// outputs; `dataFile`: the run's data file, for the window's caption.
+void offerDiagnosticsAfterRuns(ToolDialog& dialog, plots::ResultLayout layout,
+                               std::function<QString()> dataFile);
 
 }  // namespace form
 }  // namespace tarnova

@@ -19,6 +19,7 @@
 #include "frontend/dialogs/utilities/count.h"
 #include "frontend/dialogs/utilities/delete.h"
 #include "frontend/dialogs/utilities/histogram.h"
+#include "frontend/dialogs/utilities/import.h"
 #include "frontend/dialogs/utilities/series.h"
 #include "frontend/dialogs/utilities/split.h"
 #include "frontend/plots/mseplot.h"
@@ -89,7 +90,8 @@ void registerUtilityDialogs(Main& main) {
                         {"FormForSplit", opens<SplitDialog>},
                         {"FormForcolstats", opens<ColumnStatisticsDialog>},
                         {"FormForSerialData", opens<SerialDataDialog>},
-                        {"Histfrm", opens<HistogramWindow>}});
+                        {"Histfrm", opens<HistogramWindow>},
+                        {"FormForImport", opens<ImportDataDialog>}});
 }
 
 }  // namespace tarnova

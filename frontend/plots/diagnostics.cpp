@@ -61,6 +61,31 @@ Expected<ResultRows> readResultRows(std::string_view text, size_t inputs, size_t
     return rows;
 }
 
+Expected<ResultRows> readProcessingReport(std::string_view text, ResultLayout layout) {
+    if (text.find("This data has desired output.") == std::string_view::npos)
+        return Error{"The report does not say that the data has desired outputs."};
+    // The number after "<label>:" or "<label>s:" and the blanks and tabs that follow.
+    auto stated = [text](std::string_view label) -> std::optional<size_t> {
+        for (size_t at = text.find(label); at != std::string_view::npos;
+             at = text.find(label, at + 1)) {
+            size_t i = at + label.size();
+            if (i < text.size() && text[i] == 's') ++i;
+            if (i >= text.size() || text[i] != ':') continue;
+            i = text.find_first_not_of(" \t", i + 1);
+            size_t value = 0;
+            const char* first = text.data() + std::min(i, text.size());
+            auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+            if (error == std::errc() && end != first) return value;
+        }
+        return std::nullopt;
+    };
+    const auto inputs = stated("No of Input");
+    const auto outputs = stated("No of Output");
+    if (!inputs || !outputs || *outputs == 0)
+        return Error{"The report does not state the numbers of inputs and outputs."};
+    return readResultRows(text, *inputs, *outputs, layout);
+}
+
 std::vector<HistogramBin> histogramBins(const std::vector<double>& values, int bins) {
     if (values.empty()) return {};
     const auto [low, high] = std::minmax_element(values.begin(), values.end());

@@ -41,6 +41,11 @@ struct ResultRows {
 Expected<ResultRows> readResultRows(std::string_view text, size_t inputs, size_t outputs,
                                     ResultLayout layout);
 
+// The rows of a whole processing report: N and M as the report states them ("No of
+// Inputs:" in netapply's and polyapply's, "No of Input:" in pwlapply's), and only
+// when it says "This data has desired output.". Fails with the reason otherwise.
+Expected<ResultRows> readProcessingReport(std::string_view text, ResultLayout layout);
+
 struct HistogramBin {
     double low = 0, high = 0;
     size_t count = 0;

@@ -16,6 +16,7 @@
 
 #include "common/platform.h"
 #include "frontend/shell/edition.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/infowindows.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/runrecords.h"
@@ -33,10 +34,6 @@ constexpr int kPaneTop = 840;
 constexpr int kButtonWidth = 1215, kButtonHeight = 495;
 constexpr int kShowGraphLeft = 7920, kExitLeft = 9240;
 constexpr int kPaneHeightMargin = 2650, kButtonTopMargin = 1650;
-
-const char* kViewFilter =
-    "Text Files (*.txt)|*.txt|Training Files (*.tra)|*.tra|Testing Files (*.tes)|*.tes|"
-    "All Files (*.*)|*.*";
 
 QString keyOf(const QStringList& path) { return path.join('/'); }
 
@@ -94,11 +91,18 @@ void Main::createControls() {
     exit_->setToolTip("Exit Program");
     showGraph_->hide();
     exit_->hide();
+    diagnostics_ = new QPushButton("Diagnostics", central);
+    diagnostics_->setObjectName("Diagnostics");
+    diagnostics_->setToolTip("How well the processed outputs meet the desired ones");
+    diagnostics_->hide();
+    connect(diagnostics_, &QPushButton::clicked, this, &Main::showDiagnostics);
     connect(showGraph_, &QPushButton::clicked, this, &Main::showGraph);
     connect(exit_, &QPushButton::clicked, this, &Main::exitProgram);
 }
 
 void Main::createMenus() {
+    const std::vector<MenuEntry> table = menuTable(edition_);
+    const std::map<QString, QString> texts = shownMenuTexts(table);
     std::map<QString, QMenu*> submenus;
     auto menuFor = [&](const QStringList& path) {
         QMenu* parent = nullptr;
@@ -109,7 +113,7 @@ void Main::createMenus() {
                 parent = found->second;
                 continue;
             }
-            QString text = qtMenuText(prefix.last());
+            const QString& text = texts.at(keyOf(prefix));
             QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
             actions_[keyOf(prefix)] = menu->menuAction();
             submenus[keyOf(prefix)] = menu;
@@ -117,7 +121,7 @@ void Main::createMenus() {
         }
         return parent;
     };
-    for (const MenuEntry& entry : menuTable(edition_)) {
+    for (const MenuEntry& entry : table) {
         if (entry.command == MenuCommand::Submenu) {
             menuFor(entry.path)->setEnabled(!entry.disabled);
             continue;
@@ -127,7 +131,7 @@ void Main::createMenus() {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(qtMenuText(entry.path.last()));
+        QAction* action = menu->addAction(texts.at(keyOf(entry.path)));
         action->setEnabled(!entry.disabled);
         actions_[keyOf(entry.path)] = action;
         connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
@@ -194,6 +198,9 @@ void Main::placeControls() {
     showGraph_->setGeometry(px(kShowGraphLeft) + rightShift, buttonTop, px(kButtonWidth),
                             px(kButtonHeight));
     exit_->setGeometry(px(kExitLeft) + rightShift, buttonTop, px(kButtonWidth), px(kButtonHeight));
+    // "Diagnostics" keeps the gap between "Show Graph" and "Exit" on the other side.
+    diagnostics_->setGeometry(px(2 * kShowGraphLeft - kExitLeft) + rightShift, buttonTop,
+                              px(kButtonWidth), px(kButtonHeight));
 }
 
 void Main::setTitle(const QString& text) {
@@ -227,12 +234,14 @@ void Main::setWorkingDirectoryStatus(const QString& folder) {
 }
 
 void Main::prepareForRun(bool hideResultsPane) {
+    offerDiagnostics({});
     exit_->hide();
     showGraph_->hide();
     if (hideResultsPane) results_->hide();
 }
 
 void Main::showAfterRun(bool showExit, GraphButton graph) {
+    offerDiagnostics({});
     showMainWindow();
     results_->show();
     if (showExit) exit_->show();
@@ -251,6 +260,19 @@ void Main::showAfterRun(bool showExit, GraphButton graph) {
             showGraph_->setEnabled(false);
             break;
     }
+}
+
+void Main::offerDiagnostics(DiagnosticsOpener open) {
+    openDiagnostics_ = std::move(open);
+    diagnostics_->setVisible(bool(openDiagnostics_));
+}
+
+void Main::showDiagnostics() {
+    if (!openDiagnostics_) return;
+    if (diagnosticsWindow_) diagnosticsWindow_->close();
+    diagnosticsWindow_ = openDiagnostics_(*this);
+    diagnosticsWindow_->showNormal();
+    diagnosticsWindow_->raise();
 }
 
 void Main::setBusyPointer(bool busy) {
@@ -357,8 +379,7 @@ void Main::showHelp(const QString& file, const QString& helpTitle) {
 }
 
 void Main::viewAsciiFile() {
-    QString chosen =
-        prompts().openFile(this, toText(frontendProgramFolder()), qtFileFilter(kViewFilter));
+    const QString chosen = chooseFileToOpen(this, openFilter());
     if (chosen.isEmpty()) return;
     if (showResultsFile(toPath(chosen)) && edition_.menuCommandsSetTitle)
         setTitle(QString::fromStdString(fileNameOf(chosen.toStdString())));

@@ -73,6 +73,16 @@ class Main : public QMainWindow {
     // Shows the main window again (in its normal or maximized state as it was).
     void showMainWindow();
 
+    // "Diagnostics" (beside "Show Graph") for the run just shown: `open` makes its
+    // window. An empty function hides the button; every run's start and end does so,
+    // and a processing run with desired outputs then offers its own.
+    using DiagnosticsOpener = std::function<QWidget*(Main&)>;
+    void offerDiagnostics(DiagnosticsOpener open);
+    // Opens the offered window, modeless and owned by the main window (one at a time).
+    void showDiagnostics();
+    QPushButton* diagnosticsButton() const { return diagnostics_; }
+    QWidget* diagnosticsWindow() const { return diagnosticsWindow_; }
+
     void setMsePlotCaptions(const MsePlotCaptions& captions) { plotCaptions_ = captions; }
     const MsePlotCaptions& msePlotCaptions() const { return plotCaptions_; }
 
@@ -118,6 +128,9 @@ class Main : public QMainWindow {
     QPlainTextEdit* results_ = nullptr;
     QPushButton* showGraph_ = nullptr;
     QPushButton* exit_ = nullptr;
+    QPushButton* diagnostics_ = nullptr;
+    DiagnosticsOpener openDiagnostics_;
+    QPointer<QWidget> diagnosticsWindow_;
     QList<QLabel*> panels_;
     QLabel* dataPanel_ = nullptr;
     QLabel* directoryPanel_ = nullptr;

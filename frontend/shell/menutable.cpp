@@ -1,5 +1,7 @@
 #include "frontend/shell/menutable.h"
 
+#include <set>
+
 #include "frontend/shell/edition.h"
 
 namespace tarnova {
@@ -60,6 +62,7 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
     t.push_back(dialog(at(util, "&Delete Columns"), "FormForDelete", "Delete Columns"));
     t.push_back(dialog(at(util, "&Combine Files"), "FormCombine", "Combine Files"));
     t.push_back(dialog(at(util, "&Split File"), "FormForSplit", "Split File"));
+    t.push_back(dialog(at(util, "&Import Data..."), "FormForImport", "Import Data"));
     t.push_back(dialog(at(examine, "&Mean and STD of Inputs"), "FormForcolstats",
                        "Calculate Mean and Standard Deviation"));
     t.push_back(dialog(at(examine, "&Plot Histogram"), "Histfrm", "Histogram"));
@@ -169,12 +172,87 @@ std::vector<MenuEntry> menuTable(const Edition& edition) {
 
 namespace tarnova {
 
-QString qtMenuText(const QString& caption) {
-    qsizetype first = caption.indexOf('&');
-    if (first < 0) return caption;
-    QString rest = caption.mid(first + 1);
-    rest.replace("&", "&&");
-    return caption.left(first + 1) + rest;
+namespace {
+
+// A caption without its mark, and where the mark was (-1: none).
+struct MarkedCaption {
+    QString words;
+    qsizetype mark = -1;
+};
+
+MarkedCaption splitMark(const QString& caption) {
+    const qsizetype first = caption.indexOf('&');
+    if (first < 0 || first + 1 >= caption.size()) return {caption, -1};
+    return {caption.left(first) + caption.mid(first + 1), first};
+}
+
+// `words` with the mark before position `mark`, every other "&" doubled.
+QString markedQtText(const QString& words, qsizetype mark) {
+    QString text;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i == mark) text += '&';
+        text += words[i];
+        if (words[i] == '&') text += '&';
+    }
+    return text;
+}
+
+QChar keyAt(const QString& words, qsizetype i) { return words[i].toLower(); }
+
+// Where a mark that collides goes: a later word's first letter, else any letter,
+// that is neither taken nor another caption's own mark.
+qsizetype freePosition(const QString& words, const std::set<QChar>& taken,
+                       const std::set<QChar>& marked) {
+    auto isFree = [&](qsizetype i) {
+        const QChar key = keyAt(words, i);
+        return words[i].isLetterOrNumber() && !taken.count(key) && !marked.count(key);
+    };
+    for (qsizetype i = 1; i < words.size(); ++i)
+        if (words[i - 1] == ' ' && isFree(i)) return i;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (isFree(i)) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::map<QString, QString> shownMenuTexts(const std::vector<MenuEntry>& table) {
+    // Each menu's captions in the order they appear.
+    std::map<QString, QStringList> menus;
+    for (const MenuEntry& entry : table) {
+        for (qsizetype depth = 1; depth <= entry.path.size(); ++depth) {
+            const QString& caption = entry.path[depth - 1];
+            QStringList& siblings = menus[entry.path.first(depth - 1).join('/')];
+            if (caption != "-" && !siblings.contains(caption)) siblings << caption;
+        }
+    }
+    std::map<QString, QString> shown;
+    for (const auto& [parent, captions] : menus) {
+        std::set<QChar> marked;
+        for (const QString& caption : captions) {
+            const MarkedCaption c = splitMark(caption);
+            if (c.mark >= 0) marked.insert(keyAt(c.words, c.mark));
+        }
+        std::set<QChar> taken;
+        for (const QString& caption : captions) {
+            MarkedCaption c = splitMark(caption);
+            if (c.mark >= 0 && taken.count(keyAt(c.words, c.mark)))
+                c.mark = freePosition(c.words, taken, marked);
+            if (c.mark >= 0) taken.insert(keyAt(c.words, c.mark));
+            shown[parent.isEmpty() ? caption : parent + '/' + caption] =
+                markedQtText(c.words, c.mark);
+        }
+    }
+    return shown;
+}
+
+QChar accessKeyOf(const QString& qtText) {
+    for (qsizetype i = 0; i + 1 < qtText.size(); ++i) {
+        if (qtText[i] != '&') continue;
+        if (qtText[i + 1] != '&') return qtText[i + 1].toLower();
+        ++i;
+    }
+    return {};
 }
 
 }  // namespace tarnova

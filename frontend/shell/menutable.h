@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace tarnova {
@@ -44,8 +45,17 @@ std::vector<MenuEntry> menuTable(const Edition& edition);
 
 namespace tarnova {
 
-// The text Qt needs for a caption: the first "&" marks the access key, any later
-// "&" is shown as written ("&Time & Series" -> "&Time && Series").
-QString qtMenuText(const QString& caption);
+// The texts the menus show, in Qt's form (the first "&" of a caption marks its access
+// key, any later "&" is shown as written: "&Time & Series" -> "&Time && Series"), by the entry's
+// captions joined with "/" (submenus included). Each menu's access keys are unique: where two
+// captions of one menu mark the same letter, the first keeps it and the later one's mark moves, its
+// words unchanged, to the first letter that starts one of its later words, else to the first of its
+// letters, that no caption of that menu marks ("&Count Number of Patterns" after "&Change Working
+// Directory" shows as "Count &Number of Patterns"). The table's captions stay as written; they name
+// the entries.
+std::map<QString, QString> shownMenuTexts(const std::vector<MenuEntry>& table);
+
+// The access key of a text in Qt's form (lower case), or nothing.
+QChar accessKeyOf(const QString& qtText);
 
 }  // namespace tarnova

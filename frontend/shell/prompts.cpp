@@ -2,11 +2,12 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "frontend/shell/edition.h"
+#include "frontend/shell/filechoice.h"
+#include "frontend/shell/messagebox.h"
 
 namespace tarnova {
 
@@ -15,11 +16,12 @@ namespace {
 Prompts realPrompts() {
     Prompts p;
     p.inform = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+        execMessageBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
     p.ask = [](QWidget* parent, const QString& title, const QString& question) {
-        return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        return execMessageBox(parent, QMessageBox::Question, title, question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) == QMessageBox::Yes;
     };
     p.openFile = [](QWidget* parent, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(parent, "Open", folder, filter);
@@ -60,7 +62,7 @@ bool mayReplace(QWidget* parent, const QString& file) {
 
 QString chooseFileToSave(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& extension) {
-    QString path = prompts().saveFile(parent, folder, filter).trimmed();
+    QString path = chooseSaveName(parent, filter, folder);
     if (path.isEmpty()) return {};
     if (!path.endsWith(extension, Qt::CaseInsensitive)) path += extension;
     if (!mayReplace(parent, path)) return {};

@@ -41,9 +41,10 @@ bool confirmStart(QWidget* parent, const QString& question);
 // to "<file> exists. Replace it?". Every file the user names for output goes
 // through here, so that none is replaced unasked.
 bool mayReplace(QWidget* parent, const QString& file);
-// A save-file dialog, then mayReplace(): the chosen path (trimmed, ending in
-// `extension` when one is given), or an empty text when cancelled or when the user
-// keeps the existing file.
+// A save-file dialog starting where filechoice.h says (`folder` stands in for a
+// working directory not chosen yet), then mayReplace(): the chosen path (trimmed,
+// ending in `extension` when one is given), or an empty text when cancelled or when
+// the user keeps the existing file.
 QString chooseFileToSave(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& extension = {});
 

@@ -5,6 +5,7 @@
 #include "cli/safefile.h"
 #include "cli/sha256.h"
 #include "common/platform.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
@@ -13,7 +14,7 @@ namespace tarnova {
 
 namespace {
 
-const QString kRecordFilter = "Run Records (*.run)|*.run|All Files (*.*)|*.*";
+const QString kRecordFilter = "Run Records (*.run)";
 
 // tarnova's exit status when a rerun's results differ from its record.
 constexpr int kRerunDiffers = 4;
@@ -48,9 +49,7 @@ Status leaveRunRecord(RunRecord record, const std::vector<ResultCopy>& copied) {
 }
 
 void runAgain(Main& main, QWidget* parent) {
-    QString folder;
-    if (auto working = workingDirectory()) folder = toText(*working);
-    const QString record = prompts().openFile(parent, folder, qtFileFilter(kRecordFilter));
+    const QString record = chooseFileToOpen(parent, openFilter(kRecordFilter));
     if (record.isEmpty()) return;
     auto* rerun = new QProcess(&main);
     rerun->setProgram(toText(programFile("tarnova")));

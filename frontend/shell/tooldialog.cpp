@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
@@ -81,11 +82,9 @@ QPushButton* ToolDialog::browseButton(QLineEdit* box, const QString& filter, Fil
     QPushButton* browse = button("Browse");
     if (role == FileRole::Read) readBoxes_.append(box);
     connect(browse, &QPushButton::clicked, this, [this, box, filter, role] {
-        // Data usually sits beside the results: start in the working directory.
-        auto folder = workingDirectory();
-        QString start = toText(folder ? *folder : frontendProgramFolder());
-        const auto& choose = role == FileRole::Read ? prompts().openFile : prompts().saveFile;
-        QString path = choose(this, start, qtFileFilter(filter)).trimmed();
+        const QString qtFilter = qtFileFilter(filter);
+        const QString path = role == FileRole::Read ? chooseFileToOpen(this, qtFilter)
+                                                    : chooseSaveName(this, qtFilter);
         if (!path.isEmpty()) box->setText(path);
     });
     return browse;

@@ -57,7 +57,7 @@ class ToolDialog : public QDialog {
                   const std::function<bool()>& question = {});
 
     // "Browse": a file dialog with `filter` ("Text File(*.txt)|*.txt|..."), starting
-    // in the working directory; the chosen path, trimmed, goes into `box`; a
+    // where filechoice.h says; the chosen path, trimmed, goes into `box`; a
     // cancelled dialog leaves it alone. The box is what every run uses: a typed path
     // counts as much as a browsed one. A box the run writes gets a save-file dialog;
     // whether an existing file may be replaced is asked at Start (startRun).

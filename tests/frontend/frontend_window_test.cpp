@@ -26,17 +26,19 @@ Q_DECLARE_METATYPE(tarnova::Startup::Ending)
 namespace {
 
 // The menu tree as users know it: each entry's captions from the menu bar down;
-// "-" a separator; "(disabled)" an entry or submenu that cannot be chosen.
+// "-" a separator; "(disabled)" an entry or submenu that cannot be chosen. Where two
+// captions of one menu would share an access key, the later one's mark has moved.
 const char* const kMenuTree[] = {
     "&Utilities",
     "&Utilities/&Utilities and Tools",
     "&Utilities/&Utilities and Tools/&Change Working Directory",
     "&Utilities/&Utilities and Tools/-",
     "&Utilities/&Utilities and Tools/&View ASCII File",
-    "&Utilities/&Utilities and Tools/&Count Number of Patterns",
+    "&Utilities/&Utilities and Tools/Count &Number of Patterns",
     "&Utilities/&Utilities and Tools/&Delete Columns",
-    "&Utilities/&Utilities and Tools/&Combine Files",
+    "&Utilities/&Utilities and Tools/Combine &Files",
     "&Utilities/&Utilities and Tools/&Split File",
+    "&Utilities/&Utilities and Tools/&Import Data...",
     "&Utilities/&Utilities and Tools/&Examine File",
     "&Utilities/&Utilities and Tools/&Examine File/&Mean and STD of Inputs",
     "&Utilities/&Utilities and Tools/&Examine File/&Plot Histogram",
@@ -84,22 +86,22 @@ const char* const kMenuTree[] = {
     "&MultiLayer Perceptron Nets/&Fast testing algorithm/&Run",
     "&MultiLayer Perceptron Nets/&Fast testing algorithm/-",
     "&MultiLayer Perceptron Nets/&Fast testing algorithm/&Help",
-    "&MultiLayer Perceptron Nets/&Process Data",
-    "&MultiLayer Perceptron Nets/&Process Data/&Run",
-    "&MultiLayer Perceptron Nets/&Process Data/-",
-    "&MultiLayer Perceptron Nets/&Process Data/&Help",
+    "&MultiLayer Perceptron Nets/Process &Data",
+    "&MultiLayer Perceptron Nets/Process &Data/&Run",
+    "&MultiLayer Perceptron Nets/Process &Data/-",
+    "&MultiLayer Perceptron Nets/Process &Data/&Help",
     "&MultiLayer Perceptron Nets/&Export Network...",
     "&Other Neural Nets",
     "&Other Neural Nets/&Functional Link Nets",
     "&Other Neural Nets/&Functional Link Nets/&Training",
-    "&Other Neural Nets/&Functional Link Nets/&Testing",
+    "&Other Neural Nets/&Functional Link Nets/Te&sting",
     "&Other Neural Nets/&Functional Link Nets/&Process data",
     "&Other Neural Nets/&Functional Link Nets/&Export Network...",
     "&Other Neural Nets/&Functional Link Nets/-",
     "&Other Neural Nets/&Functional Link Nets/&Help",
     "&Other Neural Nets/&Piecewise Linear Network",
     "&Other Neural Nets/&Piecewise Linear Network/&Training",
-    "&Other Neural Nets/&Piecewise Linear Network/&Testing",
+    "&Other Neural Nets/&Piecewise Linear Network/Te&sting",
     "&Other Neural Nets/&Piecewise Linear Network/&Process data",
     "&Other Neural Nets/&Piecewise Linear Network/&Export Network...",
     "&Other Neural Nets/&Piecewise Linear Network/-",
@@ -113,10 +115,10 @@ const char* const kMenuTree[] = {
     "&Other Neural Nets/&Unsupervised Learning/&Self-Organizing Map/&SOM",
     "&Other Neural Nets/&Unsupervised Learning/&Self-Organizing Map/-",
     "&Other Neural Nets/&Unsupervised Learning/&Self-Organizing Map/&Help",
-    "&Other Neural Nets/&Unsupervised Learning/&Classify Vectors",
-    "&Other Neural Nets/&Unsupervised Learning/&Classify Vectors/&Run",
-    "&Other Neural Nets/&Unsupervised Learning/&Classify Vectors/-",
-    "&Other Neural Nets/&Unsupervised Learning/&Classify Vectors/&Help",
+    "&Other Neural Nets/&Unsupervised Learning/Classify &Vectors",
+    "&Other Neural Nets/&Unsupervised Learning/Classify &Vectors/&Run",
+    "&Other Neural Nets/&Unsupervised Learning/Classify &Vectors/-",
+    "&Other Neural Nets/&Unsupervised Learning/Classify &Vectors/&Help",
     "&Other Neural Nets/&Unsupervised Learning/-",
     "&Other Neural Nets/&Unsupervised Learning/&Help",
     "&Other Neural Nets/-",
@@ -127,7 +129,7 @@ const char* const kMenuTree[] = {
     "&Help/&File Formats",
     "&Help/&Main Menu Choices",
     "&Help/&Getting Started(Examples)",
-    "&Help/&FAQ",
+    "&Help/FA&Q",
     "&Help/&View Manual",
     "&Help/-",
     "&Help/&Contact Us",
@@ -233,6 +235,7 @@ class WindowTest : public QObject {
     void registeredDialogIsShownAgainNotCreatedAgain();
     void editionsDifferInExactlyTheListedPoints();
     void brellinWindowFollowsItsEdition();
+    void accessKeysAreUniqueWithinEachMenu();
 };
 
 void WindowTest::menuTreeIsTheKnownTree() {
@@ -561,6 +564,54 @@ void WindowTest::brellinWindowFollowsItsEdition() {
                  .replace("\r\n", "\n"));
     QCOMPARE(main.title(), QString("Neural Network Training Program"));
     QVERIFY(answers.messages.isEmpty());
+}
+
+// Two captions of one menu never share an access key; where the captions as
+// written collide, the later one's mark moves and its words stay.
+void WindowTest::accessKeysAreUniqueWithinEachMenu() {
+    Folders folders;
+    RecordedPrompts answers;
+    for (const Edition* edition : {&tarnovaEdition(), &brellinEdition()}) {
+        const std::vector<MenuEntry> table = menuTable(*edition);
+        const std::map<QString, QString> shown = shownMenuTexts(table);
+        for (const MenuEntry& entry : table) {
+            for (qsizetype depth = 1; depth <= entry.path.size(); ++depth) {
+                const QString caption = entry.path[depth - 1];
+                if (caption == "-") continue;
+                QString words = shown.at(entry.path.first(depth).join('/'));
+                words.replace("&&", "\x01").remove('&').replace("\x01", "&");
+                const qsizetype mark = caption.indexOf('&');
+                QCOMPARE(words, mark < 0 ? caption : QString(caption).remove(mark, 1));
+            }
+        }
+        // The menus as built, walked from the menu bar down.
+        Main main(*edition);
+        QList<QWidget*> menus{main.menus()};
+        while (!menus.isEmpty()) {
+            QWidget* menu = menus.takeFirst();
+            QSet<QChar> keys;
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) menus << action->menu();
+                const QChar key = accessKeyOf(action->text());
+                if (key.isNull()) continue;
+                QVERIFY2(!keys.contains(key),
+                         qPrintable(action->text() + " in " + menu->objectName() + " " +
+                                    edition->windowCaption));
+                keys.insert(key);
+            }
+        }
+        QCOMPARE(
+            main.menuAction({"&Utilities", "&Utilities and Tools", "&Count Number of Patterns"})
+                ->text(),
+            QString("Count &Number of Patterns"));
+        QCOMPARE(
+            main.menuAction({"&Other Neural Nets", "&Functional Link Nets", "&Testing"})->text(),
+            QString("Te&sting"));
+        QCOMPARE(main.menuAction({"&Help", "&FAQ"})->text(), QString("FA&Q"));
+        QCOMPARE(main.menuAction({"&Data Pre-Processing", "&Time & Series Training Data Format"})
+                     ->text(),
+                 QString("&Time && Series Training Data Format"));
+    }
 }
 
 QTEST_MAIN(WindowTest)

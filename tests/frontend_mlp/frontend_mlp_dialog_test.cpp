@@ -3,10 +3,12 @@
 // leave in the results pane and the working directory.
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "frontend/dialogs/form.h"
 #include "frontend/dialogs/mlp/pruning.h"
 #include "frontend/dialogs/registry.h"
+#include "frontend/plots/diagnosticswindow.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
@@ -106,6 +109,7 @@ class MlpDialogTest : public QObject {
     void testingAndProcessingRunEndToEnd();
     void processingAnswerBecomesTheSwitch_data();
     void processingAnswerBecomesTheSwitch();
+    void processingWithDesiredOutputsOffersDiagnostics();
 };
 
 void MlpDialogTest::initTestCase() {
@@ -554,6 +558,65 @@ void MlpDialogTest::processingAnswerBecomesTheSwitch() {
     buttonCaptioned(processing, "Start")->click();
     QCOMPARE(desk.job(), (input + "\r\n" + weights + "\r\n").toUtf8() + line + "\r\n");
     QCOMPARE(readFile(desk.folders.inScratch("flag.txt")), QByteArray("0"));
+}
+
+// The window's figures come from netapply's rows and agree with its own total error.
+void MlpDialogTest::processingWithDesiredOutputsOffersDiagnostics() {
+    MlpDesk desk;
+    const QString weights = desk.trainNetwork(3, "net.wts");
+    QVERIFY(!weights.isEmpty());
+    ToolDialog* processing = desk.open("FormFornetapply");
+    child<QLineEdit>(processing, "InputFile")->setText(kTesting);
+    child<QLineEdit>(processing, "WeightsFile")->setText(weights);
+    auto process = [&](const QString& desired) {
+        setList(processing, "DesiredOutputs", desired);
+        QSignalSpy done(&processing->run(), &ToolRun::done);
+        buttonCaptioned(processing, "Start")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
+        QCOMPARE(outcomeOf(done), RunOutcome::Ended);
+    };
+    process("Yes");
+    QPushButton* diagnostics = desk.main.diagnosticsButton();
+    QVERIFY(diagnostics->isVisibleTo(&desk.main));
+    const QString report = QString::fromLocal8Bit(readFile(desk.folders.inScratch("result.txt")));
+    const auto own = QRegularExpression(R"(The total Error is: \t([0-9.]+))").match(report);
+    QVERIFY(own.hasMatch());
+
+    diagnostics->click();
+    auto* window = qobject_cast<DiagnosticsWindow*>(desk.main.diagnosticsWindow());
+    QVERIFY(window);
+    QCOMPARE(window->parentWidget(), &desk.main);
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->diagnostics().outputs.size(), size_t(3));
+    QCOMPARE(window->diagnostics().rows, size_t(readFile(kTesting).count('\n')));
+    const double tool = own.captured(1).toDouble();
+    QVERIFY2(std::abs(window->figure("Total error").toDouble() - tool) <= 1e-5 + tool * 1e-4,
+             qPrintable(window->figure("Total error") + " against " + own.captured(1)));
+    double added = 0;
+    for (int output = 2; output >= 0; --output) {
+        window->showOutput(output);
+        added += window->figure("MSE").toDouble();
+        QVERIFY(!window->figure("R²").isEmpty());
+        QVERIFY2(window->figure("Accuracy").isEmpty(), "regression outputs are no classes");
+    }
+    QVERIFY(std::abs(added - tool) <= 1e-5 + tool * 1e-4);
+
+    // Saving a picture asks before replacing a file.
+    const QString picture = desk.folders.inWork("scatter.png");
+    desk.answers.fileToOpen = picture;
+    window->findChild<QPushButton*>("saveScatter")->click();
+    QVERIFY(QImage(picture).width() > 100);
+    desk.answers.questions.clear();
+    desk.answers.answer = false;
+    window->findChild<QPushButton*>("saveResiduals")->click();
+    QCOMPARE(desk.answers.questions, QStringList(picture + " exists. Replace it?"));
+    desk.answers.answer = true;
+
+    // Processing without desired outputs has nothing to diagnose; the window of the
+    // earlier run stays as it was.
+    process("No");
+    QVERIFY(!diagnostics->isVisibleTo(&desk.main));
+    QCOMPARE(window->diagnostics().outputs.size(), size_t(3));
 }
 
 QTEST_MAIN(MlpDialogTest)

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "frontend/plots/diagnosticsgeometry.h"
 #include "tests/support/scratch.h"
 
 namespace tarnova::plots {
@@ -61,6 +62,100 @@ TEST(Diagnostics, HistogramBinsCoverEveryValueOnce) {
     EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 2, 1}));
     EXPECT_EQ(histogramBins({2, 2, 2}).size(), 1u);
     EXPECT_TRUE(histogramBins({}).empty());
+}
+
+TEST(Diagnostics, ProcessingReportsStateTheirSizesAndWhetherTheyHoldDesiredOutputs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ResultLayout layout;
+        bool readable;
+        size_t rows;
+    } cases[] = {
+        {"netapply",
+         "\n\tNo of Inputs:\t1\n\n\tNo of Hidden Units: \t3\n\n\tNo of Outputs:\t1\n"
+         "\n\tThis data has desired output.\n\t1\t0.5\t0.25\t0.5\n\t2\t1\t1\t1\n",
+         ResultLayout::Plain, true, 2},
+        {"pwlapply",
+         "\tNo of Input:\t1\n\tNo of Output:\t1\n\tThis data has desired output.\n"
+         "\t1\t0.5\t0.25\t3\t0.75\n",
+         ResultLayout::WithModule, true, 1},
+        {"no desired outputs",
+         "\tNo of Inputs:\t1\n\tNo of Outputs:\t1\n\tThis data do not has desired output.\n"
+         "\t1\t0.5\t0.25\n",
+         ResultLayout::Plain, false, 0},
+        {"sizes missing", "\tThis data has desired output.\n\t1\t0.5\t0.25\t0.5\n",
+         ResultLayout::Plain, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = readProcessingReport(c.text, c.layout);
+        ASSERT_EQ(rows.ok(), c.readable);
+        if (c.readable) {
+            EXPECT_EQ(diagnose(*rows).rows, c.rows);
+        }
+    }
+}
+
+// Pixels of a 100 x 100 area at (0, 0): y grows downwards.
+TEST(DiagnosticsGeometry, ScatterSharesOneSpanSoThatYEqualsXIsTheDiagonal) {
+    const QRectF area(0, 0, 100, 100);
+    struct Case {
+        const char* name;
+        std::vector<QPointF> pairs;  // (desired, predicted)
+        Span span;
+    } cases[] = {
+        {"unit square", {{0, 0}, {1, 1}}, {0, 1}},
+        {"predictions below the desired range", {{0, -1}, {2, 1}}, {-1, 2}},
+        {"widened to ticks", {{0.13, 0.2}, {0.87, 0.9}}, {0, 1}},
+        {"one value", {{3, 3}}, {2.6, 3.4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScatterPicture picture = scatterPicture(c.pairs, area);
+        EXPECT_NEAR(picture.x.span.low, c.span.low, 1e-12);
+        EXPECT_NEAR(picture.x.span.high, c.span.high, 1e-12);
+        EXPECT_EQ(picture.y.span.low, picture.x.span.low);
+        EXPECT_EQ(picture.y.span.high, picture.x.span.high);
+        EXPECT_EQ(picture.identity, QLineF(0, 100, 100, 0));
+        ASSERT_EQ(picture.points.size(), c.pairs.size());
+        for (size_t i = 0; i < c.pairs.size(); ++i) {
+            const double scale = 100 / (c.span.high - c.span.low);
+            EXPECT_NEAR(picture.points[i].x(), (c.pairs[i].x() - c.span.low) * scale, 1e-9);
+            EXPECT_NEAR(picture.points[i].y(), 100 - (c.pairs[i].y() - c.span.low) * scale, 1e-9);
+        }
+    }
+    const ScatterPicture perfect = scatterPicture({{0, 0}, {0.5, 0.5}, {1, 1}}, area);
+    for (const QPointF& point : perfect.points)
+        EXPECT_NEAR(point.x() + point.y(), 100, 1e-9) << "a perfect fit lies on the line";
+}
+
+TEST(DiagnosticsGeometry, ResidualBarsStandOnZeroWithHeightsInProportion) {
+    const QRectF area(10, 20, 100, 60);
+    ResidualPicture picture = residualPicture({{-1, 0, 1}, {0, 1, 3}}, area);
+    EXPECT_EQ(picture.x.span.low, -1);
+    EXPECT_EQ(picture.x.span.high, 1);
+    EXPECT_EQ(picture.y.span.low, 0);
+    EXPECT_NEAR(picture.y.span.high, 3, 1e-12);
+    ASSERT_EQ(picture.bars.size(), 2u);
+    EXPECT_NEAR(picture.bars[0].left(), 10, 1e-9);
+    EXPECT_NEAR(picture.bars[0].right(), 60, 1e-9);
+    EXPECT_NEAR(picture.bars[1].right(), 110, 1e-9);
+    for (const QRectF& bar : picture.bars) EXPECT_NEAR(bar.bottom(), 80, 1e-9);
+    EXPECT_NEAR(picture.bars[0].height(), 20, 1e-9);
+    EXPECT_NEAR(picture.bars[1].height(), 60, 1e-9);
+
+    // All residuals equal: one bin of no width still shows as a bar around its value.
+    ResidualPicture single = residualPicture({{0.5, 0.5, 4}}, area);
+    ASSERT_EQ(single.bars.size(), 1u);
+    EXPECT_GT(single.bars[0].width(), 1);
+    EXPECT_NEAR(single.bars[0].center().x(), single.x.toPixel(0.5), 1e-9);
+    EXPECT_NEAR(single.bars[0].top(), 20, 1e-9) << "the tallest bar reaches the top";
+
+    const QRectF plot = diagnosticsPlotArea(QSizeF(400, 300));
+    EXPECT_TRUE(QRectF(0, 0, 400, 300).contains(plot));
+    EXPECT_GT(plot.left(), 40) << "room for the tick captions";
+    EXPECT_LT(plot.bottom(), 270) << "room for the axis title";
 }
 
 // The processing tools run for real: the diagnostics' total error equals the

@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include "frontend/dialogs/registry.h"
 #include "frontend/dialogs/utilities/histogram.h"
+#include "frontend/dialogs/utilities/import.h"
 #include "frontend/plots/histogramplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/jobtext.h"
@@ -127,6 +130,8 @@ class UtilityDialogsTest : public QObject {
     void histogramWithoutBinsWritesAnEmptyLine();
     void histogramDrawsTheToolsCountsAndClears();
     void histogramCloseEmptiesTheMainWindow();
+    void importPreviewsChoosesAndReordersColumns();
+    void importRefusesACellThatIsNotANumber();
 };
 
 void UtilityDialogsTest::initTestCase() {
@@ -548,6 +553,75 @@ void UtilityDialogsTest::histogramCloseEmptiesTheMainWindow() {
     QVERIFY(window->isHidden());
     QCOMPARE(desk.main.title(), QString());
     QCOMPARE(desk.main.resultsText(), QString());
+}
+
+// A spreadsheet's file: a header, commas, four columns.
+const QByteArray kPlants =
+    "height,width,age,yield\n1.25,0.5,3,10.5\n1.5,0.75,4,12\n0.75,0.25,2,6.25\n";
+
+void UtilityDialogsTest::importPreviewsChoosesAndReordersColumns() {
+    UtilityDesk desk;
+    const QString data = desk.folders.inWork("plants.csv");
+    const QString patterns = desk.folders.inWork("plants.tra");
+    writeFile(data, kPlants);
+    writeFile(patterns, "an earlier file\n");
+    ToolDialog* dialog = desk.open("FormForImport");
+    QCOMPARE(dialog->windowTitle(), QString("Import Data"));
+    fill(desk, dialog, "inputFile", "@browse " + data);
+
+    auto* preview = dialog->findChild<QTableWidget*>("preview");
+    QCOMPARE(preview->rowCount(), 3);
+    QCOMPARE(preview->columnCount(), 4);
+    QCOMPARE(preview->horizontalHeaderItem(3)->text(), QString("yield"));
+    QCOMPARE(preview->item(2, 0)->text(), QString("0.75"));
+    const QString layout = dialog->findChild<QLabel*>("layout")->text();
+    QVERIFY2(layout.contains("comma") && layout.contains("yes") && layout.contains("Columns: 4"),
+             qPrintable(layout));
+    QCOMPARE(dialog->findChild<QLineEdit*>("outputFile")->text(), patterns);
+
+    // Keep yield, height and age in that order: width off, yield up to the top.
+    auto* columns = dialog->findChild<QListWidget*>("columns");
+    QCOMPARE(columns->count(), 4);
+    columns->item(1)->setCheckState(Qt::Unchecked);
+    columns->setCurrentRow(3);
+    for (int i = 0; i < 3; ++i) button(dialog, "Up")->click();
+    QCOMPARE(static_cast<ImportDataDialog*>(dialog)->keptColumns(), QList<int>({4, 1, 3}));
+    button(dialog, "Down")->click();
+    button(dialog, "Up")->click();
+
+    desk.answers.questions.clear();
+    QCOMPARE(runToTheEnd(dialog, "Start"), RunOutcome::Ended);
+    QCOMPARE(desk.answers.questions,
+             QStringList({patterns + " exists. Replace it?", "Are you sure you want to start?"}));
+    QCOMPARE(desk.job(), crlf({data, patterns, "4 1 3"}));
+    QCOMPARE(readFile(patterns), QByteArray("10.5 1.25 3\n12 1.5 4\n6.25 0.75 2\n"));
+    QVERIFY2(desk.main.resultsText().contains("Patterns written:     3"),
+             qPrintable(desk.main.resultsText()));
+    QVERIFY(dialog->findChild<QLabel*>("refusal")->isHidden());
+
+    button(dialog, "Help")->click();
+    QVERIFY(desk.main.resultsText().contains("IMPORTING COMMA- OR SEMICOLON-SEPARATED DATA"));
+}
+
+void UtilityDialogsTest::importRefusesACellThatIsNotANumber() {
+    UtilityDesk desk;
+    const QString data = desk.folders.inWork("plants.csv");
+    const QString patterns = desk.folders.inWork("plants.tra");
+    writeFile(data, QByteArray(kPlants).replace("0.75,4", "0.75,four"));
+    ToolDialog* dialog = desk.open("FormForImport");
+    fill(desk, dialog, "inputFile", data);
+    QCOMPARE(runToTheEnd(dialog, "Start"), RunOutcome::Stopped);
+    QVERIFY(!QFileInfo::exists(patterns));
+    QCOMPARE(desk.answers.messages.size(), 1);
+    QVERIFY2(desk.answers.messages[0].contains("row 3, column 3"),
+             qPrintable(desk.answers.messages[0]));
+    const QString refusal = dialog->findChild<QLabel*>("refusal")->text();
+    QVERIFY2(refusal.contains("row 3, column 3: \"four\" is not a number"), qPrintable(refusal));
+    QVERIFY(!dialog->findChild<QLabel*>("refusal")->isHidden());
+    auto* preview = dialog->findChild<QTableWidget*>("preview");
+    QCOMPARE(preview->currentRow(), 1);
+    QCOMPARE(preview->currentColumn(), 2);
+    QCOMPARE(dialog->controls().state(), DialogState::Ready);
 }
 
 QTEST_MAIN(UtilityDialogsTest)

@@ -18,6 +18,7 @@
 #include "frontend/dialogs/cluster/panes.h"
 #include "frontend/dialogs/form.h"
 #include "frontend/shell/edition.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
@@ -106,10 +107,7 @@ KltStartDialog::KltStartDialog(Main& main) : ToolDialog(main, "KLTmain", "Compre
 }
 
 void KltStartDialog::chooseMatrixFile() {
-    const QString chosen =
-        prompts()
-            .openFile(this, toText(frontendProgramFolder()), qtFileFilter(form::kPatternFilter))
-            .trimmed();
+    const QString chosen = chooseFileToOpen(this, qtFileFilter(form::kPatternFilter));
     if (chosen.isEmpty()) return;
     matrixFile_->setText(chosen);
     if (result_) result_->close();

@@ -44,7 +44,7 @@ RunPlan netshrinkRun(const QString& statusData, const QString& suffix) {
 MlpPruningDialog::MlpPruningDialog(Main& main)
     : ToolDialog(main, "FormMLPPruning", "MLP Pruning ") {
     const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
-    const form::PathField weights = form::pathField(*this, form::kPruningWeightsFilter);
+    const form::PathField weights = form::pathField(*this, form::kWeightsFilter);
     data_ = dataField.box;
     data_->setObjectName("TrainingData");
     weights_ = weights.box;

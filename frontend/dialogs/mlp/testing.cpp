@@ -64,6 +64,8 @@ MlpProcessingDialog::MlpProcessingDialog(Main& main)
                    {"Input File", "InputFile", form::kProcessingWeightsFilter,
                     "\\MULTILAYER_PROCESS_HELP.TXT", true}) {
     connect(start_, &QPushButton::clicked, this, &MlpProcessingDialog::startProcessing);
+    form::offerDiagnosticsAfterRuns(*this, plots::ResultLayout::Plain,
+                                    [this] { return form::path(data_); });
 }
 
 void MlpProcessingDialog::startProcessing() {

@@ -17,8 +17,7 @@ const char* kClusters = "30";
 
 FeatureSelectionDialog::FeatureSelectionDialog(Main& main)
     : ToolDialog(main, "inputrankfrm", "Feature Selection") {
-    const form::PathField input =
-        form::pathField(*this, form::kFeatureSelectionFilter, network::kPathWidth);
+    const form::PathField input = form::pathField(*this, form::kPatternFilter, network::kPathWidth);
     inputFile = input.box;
     inputs = form::numberList(1, 200);
     outputs = form::numberList(1, 200);

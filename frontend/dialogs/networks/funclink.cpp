@@ -80,8 +80,7 @@ void FuncLinkTrainingDialog::start() {
 
 FuncLinkTestingDialog::FuncLinkTestingDialog(Main& main)
     : ToolDialog(main, "FormForpolyscore", "polynet Testing Program") {
-    const form::PathField input =
-        form::pathField(*this, form::kPolyscoreFilter, network::kPathWidth);
+    const form::PathField input = form::pathField(*this, form::kPatternFilter, network::kPathWidth);
     const form::PathField weights =
         form::pathField(*this, form::kPolyscoreWeightsFilter, network::kPathWidth);
     inputFile = input.box;
@@ -124,7 +123,7 @@ void FuncLinkTestingDialog::start() {
 FuncLinkProcessingDialog::FuncLinkProcessingDialog(Main& main)
     : ToolDialog(main, "FormForpolyapply", "Processing the data by a trained polynet") {
     const form::PathField dataField =
-        form::pathField(*this, form::kPolyapplyFilter, network::kPathWidth);
+        form::pathField(*this, form::kPatternFilter, network::kPathWidth);
     const form::PathField weights =
         form::pathField(*this, form::kWeightsFilter, network::kPathWidth);
     dataFile = dataField.box;
@@ -144,6 +143,8 @@ FuncLinkProcessingDialog::FuncLinkProcessingDialog(Main& main)
                           help, startButton});
     controls().setCancelButton(closeButton);
     connect(startButton, &QPushButton::clicked, this, &FuncLinkProcessingDialog::start);
+    form::offerDiagnosticsAfterRuns(*this, plots::ResultLayout::Plain,
+                                    [this] { return form::path(dataFile); });
 }
 
 void FuncLinkProcessingDialog::start() {

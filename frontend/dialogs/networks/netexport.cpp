@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
@@ -14,7 +15,7 @@ namespace tarnova {
 
 namespace {
 
-const QString kSourceFilter = "C Source (*.c)|*.c|Python Module (*.py)|*.py|All Files (*.*)|*.*";
+const QString kSourceFilter = "C Source (*.c)|*.c|Python Module (*.py)|*.py|All files (*)|*";
 
 }  // namespace
 
@@ -58,9 +59,7 @@ NetExportDialog::NetExportDialog(Main& main)
 }
 
 void NetExportDialog::chooseOutput() {
-    QString folder;
-    if (auto working = workingDirectory()) folder = toText(*working);
-    const QString chosen = prompts().saveFile(this, folder, qtFileFilter(kSourceFilter)).trimmed();
+    const QString chosen = chooseSaveName(this, qtFileFilter(kSourceFilter));
     if (!chosen.isEmpty()) output_->setText(chosen);
 }
 

@@ -17,6 +17,7 @@
 #include "common/platform.h"
 #include "frontend/dialogs/limits.h"
 #include "frontend/dialogs/networks/shared.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
 
@@ -213,7 +214,7 @@ PlnWeightsSaveWindow::PlnWeightsSaveWindow(QWidget* parent)
                 if (index.isValid()) folder_ = model->filePath(index);
             });
 
-    setFolder(toText(frontendProgramFolder()));
+    setFolder(fileDialogFolder());
     loadWeightsList();
 }
 
@@ -293,8 +294,7 @@ void PlnWeightsSaveWindow::saveWeights() {
 }
 
 void PlnWeightsSaveWindow::saveResult() {
-    const QString target =
-        chooseFileToSave(this, toText(frontendProgramFolder()), qtFileFilter(form::kResultFilter));
+    const QString target = chooseFileToSave(this, {}, qtFileFilter(form::kResultFilter));
     if (target.isEmpty()) return;
     if (auto failure = network::copyScratchFile(form::kResultFile, target)) {
         inform(this, *failure);

@@ -39,7 +39,7 @@ PlnUseDialog::PlnUseDialog(Main& main, const QString& formName, const QString& c
 // --- PlnTest ---
 
 PlnTestingDialog::PlnTestingDialog(Main& main)
-    : PlnUseDialog(main, "PlnTest", "PLN Testing Program", form::kPatternFilter,
+    : PlnUseDialog(main, "PlnTest", "PLN Testing Program", form::kWeightsFilter,
                    Desired::NotAsked) {
     connect(startButton, &QPushButton::clicked, this, &PlnTestingDialog::start);
 }
@@ -63,6 +63,8 @@ PlnProcessingDialog::PlnProcessingDialog(Main& main)
     : PlnUseDialog(main, "FormForpwlapply", "Processing the data by a trained PLN",
                    form::kWeightsFilter, Desired::Asked) {
     connect(startButton, &QPushButton::clicked, this, &PlnProcessingDialog::start);
+    form::offerDiagnosticsAfterRuns(*this, plots::ResultLayout::WithModule,
+                                    [this] { return form::path(inputFile); });
 }
 
 void PlnProcessingDialog::start() {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/platform.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/tooldialog.h"
@@ -79,8 +80,7 @@ SaveResultButton::SaveResultButton(ToolDialog& dialog, QPushButton* button)
 }
 
 void SaveResultButton::save() {
-    const QString target =
-        chooseFileToSave(&dialog_, toText(frontendProgramFolder()), "All Files (*)");
+    const QString target = chooseFileToSave(&dialog_, {}, kAllFilesFilter);
     if (target.isEmpty()) return;
     if (auto failure = copyScratchFile(form::kResultFile, target)) {
         inform(&dialog_, *failure);

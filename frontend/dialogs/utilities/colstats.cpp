@@ -9,7 +9,7 @@ namespace tarnova {
 ColumnStatisticsDialog::ColumnStatisticsDialog(Main& main)
     : PatternFileDialog(
           main, "FormForcolstats", "Mean and Standard Deviation",
-          {form::kColstatsFilter, " ", "\\UTILITIES_HELP.TXT", "OK", "Number of Ouputs"}) {
+          {form::kPatternFilter, " ", "\\UTILITIES_HELP.TXT", "OK", "Number of Ouputs"}) {
     connect(start_, &QPushButton::clicked, this, &ColumnStatisticsDialog::start);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/shellpaths.h"
 
@@ -26,8 +27,8 @@ CombineDialog::CombineDialog(Main& main)
         row->name->setMinimumWidth(260);
     }
     combined_->setObjectName("combinedFile");
-    QPushButton* browse1 = browseButton(file1_.name, form::kCombineFilter);
-    QPushButton* browse2 = browseButton(file2_.name, form::kCombineFilter);
+    QPushButton* browse1 = browseButton(file1_.name, form::kPatternFilter);
+    QPushButton* browse2 = browseButton(file2_.name, form::kPatternFilter);
     browse2->setObjectName("browse2");
     QPushButton* save = button("Save As...");
     QPushButton* help = helpButton("\\UTILITY_HELP.TXT");
@@ -63,8 +64,7 @@ CombineDialog::CombineDialog(Main& main)
 }
 
 void CombineDialog::saveAs() {
-    QString path = prompts().saveFile(this, toText(frontendProgramFolder()),
-                                      qtFileFilter(form::kCombineFilter));
+    const QString path = chooseSaveName(this, qtFileFilter(form::kPatternFilter));
     if (!path.isEmpty()) combined_->setText(path);
 }
 
