@@ -150,6 +150,7 @@ DiagnosticsWindow::DiagnosticsWindow(QWidget* owner, plots::Diagnostics diagnost
     confusion_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     confusion_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     confusion_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    confusion_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     confusion_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     confusion_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* bottom = new QHBoxLayout;

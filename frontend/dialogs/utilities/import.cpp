@@ -26,6 +26,7 @@ const QString kDelimitedFilter =
     "Pattern files (*.tra *.tes)|*.tra;*.tes|All files (*)|*";
 constexpr int kPreviewRows = 10;
 constexpr int kColumnRole = Qt::UserRole;
+constexpr qsizetype kStretchedColumns = 8;
 
 QString describeLayout(const utilities::DelimitedPreview& p) {
     return QString("Cells separated by: %1      Header row: %2      Columns: %3")
@@ -59,7 +60,7 @@ ImportDataDialog::ImportDataDialog(Main& main)
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview_->setMinimumSize(560, 220);
     columns_->setObjectName("columns");
-    columns_->setMinimumHeight(120);
+    columns_->setMinimumHeight(100);
     refusal_->setObjectName("refusal");
     refusal_->setWordWrap(true);
     refusal_->setStyleSheet("color: #b00000;");
@@ -145,7 +146,9 @@ void ImportDataDialog::loadPreview() {
         lines << QString::number(int(first) + r + 1);
     }
     preview_->setVerticalHeaderLabels(lines);
-    preview_->resizeColumnsToContents();
+    // A few columns share the width; many keep the width of their contents.
+    preview_->horizontalHeader()->setSectionResizeMode(
+        names.size() <= kStretchedColumns ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     for (int c = 0; c < names.size(); ++c) {
         auto* item = new QListWidgetItem(QString("%1   %2").arg(c + 1).arg(names[c]), columns_);
         item->setData(kColumnRole, c + 1);
