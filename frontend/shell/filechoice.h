@@ -27,9 +27,9 @@ QString openFilter(const QString& own = {});
 QString startFolderFor(const QString& lastUsed, const QString& workingFolder,
                        const QString& programFolder, const QString& home);
 
-// The rule applied to this run of the program: the folder of the last file chosen,
-// the working directory (wkdir.txt), the program folder and the home folder.
-// `suggested` stands in for the working directory when none is chosen yet.
+// The rule with this run's folders: the folder of the file last chosen, else the
+// working directory (wkdir.txt; `suggested` while none is chosen), else the home
+// folder, passing over the program folder.
 QString fileDialogFolder(const QString& suggested = {});
 // Remembers the folder of a file the user chose; an empty path changes nothing.
 void rememberChosenFile(const QString& path);
