@@ -18,6 +18,7 @@
 #include "frontend/dialogs/networks/plntraining.h"
 #include "frontend/dialogs/networks/plnuse.h"
 #include "frontend/dialogs/registry.h"
+#include "frontend/plots/diagnosticswindow.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
@@ -346,6 +347,13 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     QCOMPARE(linesOf(readFile(bench.folders.inWork("processresult.txt"))).size() >= 500, true);
     QVERIFY(processing.saveButton->isEnabled());
     QVERIFY(!bench.main.showGraphButton()->isEnabled());
+    // The rows carry the module between outputs and desired outputs.
+    QVERIFY(!bench.main.diagnosticsButton()->isHidden());
+    bench.main.diagnosticsButton()->click();
+    auto* diagnostics = qobject_cast<DiagnosticsWindow*>(bench.main.diagnosticsWindow());
+    QVERIFY(diagnostics);
+    QCOMPARE(diagnostics->diagnostics().outputs.size(), size_t(3));
+    QCOMPARE(diagnostics->diagnostics().rows, size_t(500));
 }
 
 void NetworkDialogsTest::weightsSaveWindowButtonsFollowTheLists() {
@@ -570,6 +578,7 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     QVERIFY(!bench.main.exitButton()->isHidden());
     QVERIFY(!bench.main.showGraphButton()->isEnabled());
     QVERIFY2(bench.answers.messages.isEmpty(), qPrintable(bench.answers.messages.join('\n')));
+    QVERIFY2(bench.main.diagnosticsButton()->isHidden(), "no desired outputs, no diagnostics");
 }
 
 void NetworkDialogsTest::featureSelectionEndsWithItsReport() {
