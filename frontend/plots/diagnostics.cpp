@@ -83,6 +83,9 @@ Expected<ResultRows> readProcessingReport(std::string_view text, ResultLayout la
     const auto outputs = stated("No of Output");
     if (!inputs || !outputs || *outputs == 0)
         return Error{"The report does not state the numbers of inputs and outputs."};
+    // A row takes at least two characters a number: sizes beyond that are no row's.
+    if (*inputs > text.size() || *outputs > text.size() / 4)
+        return Error{"The report states more inputs or outputs than it can hold."};
     return readResultRows(text, *inputs, *outputs, layout);
 }
 

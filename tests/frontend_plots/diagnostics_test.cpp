@@ -84,6 +84,9 @@ TEST(Diagnostics, ProcessingReportsStateTheirSizesAndWhetherTheyHoldDesiredOutpu
          "\tNo of Inputs:\t1\n\tNo of Outputs:\t1\n\tThis data do not has desired output.\n"
          "\t1\t0.5\t0.25\n",
          ResultLayout::Plain, false, 0},
+        {"sizes beyond any row",
+         "\tNo of Inputs:\t1\n\tNo of Outputs:\t99999999999\n\tThis data has desired output.\n",
+         ResultLayout::Plain, false, 0},
         {"sizes missing", "\tThis data has desired output.\n\t1\t0.5\t0.25\t0.5\n",
          ResultLayout::Plain, false, 0},
     };

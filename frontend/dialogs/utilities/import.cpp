@@ -123,7 +123,6 @@ void ImportDataDialog::loadPreview() {
         return;
     }
     layout_->setText(describeLayout(*preview));
-    header_ = preview->header;
     const auto& rows = preview->rows;
     const size_t first = preview->header ? 1 : 0;
     QStringList names;

@@ -43,7 +43,6 @@ class ImportDataDialog : public UtilityDialog {
     QTableWidget* preview_;
     QListWidget* columns_;
     QLabel* refusal_;
-    bool header_ = false;
     QString previewedFile_;
 };
 
