@@ -26,6 +26,7 @@ double mapped(double value, bool logarithmic) {
 
 std::vector<double> niceTicks(Span span, int wanted) {
     if (!(span.high > span.low)) return {span.low};
+    if (!std::isfinite(span.high - span.low)) return {};  // beyond any caption's reach
     const double step = niceStep(span.high - span.low, wanted);
     std::vector<double> ticks;
     // Counting steps, not adding them, keeps every tick on the grid.
@@ -53,7 +54,11 @@ double AxisMap::toPixel(double value) const {
     const double low = mapped(span.low, logarithmic), high = mapped(span.high, logarithmic);
     double v = logarithmic && value <= 0 ? low : mapped(value, logarithmic);
     if (high == low) return (from + to) / 2;
-    return from + (v - low) / (high - low) * (to - from);
+    // A span across most of the double range has no width that a double holds;
+    // halves of its ends do.
+    const double fraction = std::isfinite(high - low) ? (v - low) / (high - low)
+                                                      : (v / 2 - low / 2) / (high / 2 - low / 2);
+    return from + fraction * (to - from);
 }
 
 double AxisMap::toValue(double pixel) const {
