@@ -36,12 +36,22 @@ std::vector<double> niceTicks(Span span, int wanted) {
 }
 
 std::vector<double> decadeTicks(Span span) {
-    std::vector<double> ticks;
-    if (span.low > 0 && span.high > span.low) {
-        for (double e = std::ceil(std::log10(span.low) - 1e-9);
-             e <= std::floor(std::log10(span.high) + 1e-9); ++e)
-            ticks.push_back(std::pow(10.0, e));
-    }
+    auto ticksAt = [span](std::initializer_list<double> factors) {
+        std::vector<double> ticks;
+        if (!(span.low > 0 && span.high > span.low)) return ticks;
+        for (double e = std::floor(std::log10(span.low)); e <= std::ceil(std::log10(span.high));
+             ++e) {
+            for (double f : factors) {
+                const double tick = f * std::pow(10.0, e);
+                if (tick >= span.low * (1 - 1e-9) && tick <= span.high * (1 + 1e-9))
+                    ticks.push_back(tick);
+            }
+        }
+        return ticks;
+    };
+    std::vector<double> ticks = ticksAt({1});
+    // Two decades leave most of the axis without a caption.
+    if (ticks.size() < 3) ticks = ticksAt({1, 2, 5});
     return ticks.size() >= 2 ? ticks : niceTicks(span);
 }
 

@@ -176,6 +176,20 @@ TEST(PlotAxes, NiceTicksAreRoundStepsInsideTheSpan) {
         ASSERT_EQ(ticks.size(), c.ticks.size()) << c.span.low << " " << c.span.high;
         for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12);
     }
+    struct LogCase {
+        Span span;
+        std::vector<double> ticks;
+    } logCases[] = {
+        {{0.00105, 1.001}, {0.01, 0.1, 1}},
+        {{0.002, 0.8}, {0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5}},
+        {{1, 10}, {1, 2, 5, 10}},
+        {{0.31, 0.42}, {0.35, 0.4}},
+    };
+    for (const LogCase& c : logCases) {
+        std::vector<double> ticks = decadeTicks(c.span);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.span.low << " " << c.span.high;
+        for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12);
+    }
     EXPECT_EQ(tickCaption(0.1 + 0.2 - 0.3, 0.1), "0");
     EXPECT_EQ(tickCaption(0.00315), "0.00315");
 }
