@@ -194,11 +194,14 @@ ClusterPlotWindow::ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLay
 
 ClusterPlotWindow::~ClusterPlotWindow() = default;
 
-void ClusterPlotWindow::showData(const cluster::ClusterJob& job) {
+void ClusterPlotWindow::showData(cluster::ClusterJob job) {
     if (job.source.empty() || job.clustered < 1 || job.clustered > job.valuesPerPattern) {
         sampleMessage_ = "The data points are not drawn: the numbers of elements do not fit.";
         return;
     }
+    // The tool runs in the scratch directory: a relative path is read from there.
+    if (std::filesystem::path(job.source).is_relative())
+        job.source = (scratchDirectory() / job.source).string();
     sampleMessage_ = "Reading the data points...";
     // The reading's own copy, named so that no other reading meets it.
     static std::atomic<int> readings{0};

@@ -73,7 +73,7 @@ class ClusterPlotWindow : public QWidget {
 
     // Reads a sample of the run's pattern file (the job the tool was given) in
     // the background, to be drawn behind the centers once it is in.
-    void showData(const cluster::ClusterJob& job);
+    void showData(cluster::ClusterJob job);
 
     // Starts taking turns with the tool.
     void beginExchange();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <cmath>
+#include <memory>
 
 #include "../frontend/fixture.h"
 #include "frontend/dialogs/registry.h"
@@ -31,6 +32,31 @@ QByteArray longRun(int n) {
     for (int i = 0; i < n; ++i)
         text += QByteArray::number(i >= n - 10 ? 0.0 : 0.001 + std::exp(-i / 300.0), 'f', 6) + "\n";
     return text;
+}
+
+// A window showing a run of 3000 iterations, 1000 x 700 pixels.
+struct LongRunPlot {
+    Folders folders;
+    Main main{tarnovaEdition()};
+    std::unique_ptr<MsePlotWindow> plot;
+
+    LongRunPlot() {
+        writeSeries(folders, longRun(3000));
+        plot = std::make_unique<MsePlotWindow>(main, MsePlotWindow::Series::Iterations);
+        plot->resize(1000, 700);
+        plot->show();
+    }
+};
+
+// A rectangle dragged with the left button from one data point to another.
+void drag(MsePlotWindow& plot, QPointF fromData, QPointF toData) {
+    const plots::MseView& view = plot.view();
+    const QPoint from(int(view.x.toPixel(fromData.x())), int(view.y.toPixel(fromData.y())));
+    const QPoint to(int(view.x.toPixel(toData.x())), int(view.y.toPixel(toData.y())));
+    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&plot, (from + to) / 2);
+    QTest::mouseMove(&plot, to);
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
 }
 
 QStringList captionsOf(const std::vector<plots::TickCaption>& ticks) {
@@ -178,12 +204,8 @@ void MsePlotTest::hiddenUnitsWindowIsShownOnceByShowGraph() {
 }
 
 void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {
-    Folders folders;
-    writeSeries(folders, longRun(3000));
-    Main main(tarnovaEdition());
-    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
-    plot.resize(1000, 700);
-    plot.show();
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
     QCOMPARE(plot.view().line.size(), std::size_t(3000));
     QVERIFY(plot.view().markers.size() <= 100);
@@ -191,14 +213,8 @@ void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {
     QCOMPARE(full.x.low, 1.0);
     QCOMPARE(full.x.high, 3000.0);
 
-    // Drag over iterations 2000 to 2500, errors 0 to 0.05 (to the pixel).
-    const plots::MseView& view = plot.view();
-    const QPoint from(int(view.x.toPixel(2000)), int(view.y.toPixel(0.05)));
-    const QPoint to(int(view.x.toPixel(2500)), int(view.y.toPixel(0)));
-    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&plot, (from + to) / 2);
-    QTest::mouseMove(&plot, to);
-    QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
+    // Over iterations 2000 to 2500, errors 0 to 0.05 (to the pixel).
+    drag(plot, {2000, 0.05}, {2500, 0});
     const plots::DataRect zoomed = plot.range();
     QVERIFY2(std::abs(zoomed.x.low - 2000) < 5 && std::abs(zoomed.x.high - 2500) < 5,
              qPrintable(QString("%1 %2").arg(zoomed.x.low).arg(zoomed.x.high)));
@@ -207,10 +223,11 @@ void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {
     QVERIFY(plot.view().xTicks.front().value >= 2000);
 
     // A click is no rectangle: the view stays.
-    QTest::mouseClick(&plot, Qt::LeftButton, {}, (from + to) / 2);
+    const QPoint middle = plot.view().axes.center().toPoint();
+    QTest::mouseClick(&plot, Qt::LeftButton, {}, middle);
     QCOMPARE(plot.range().x.low, zoomed.x.low);
 
-    QTest::mouseDClick(&plot, Qt::LeftButton, {}, (from + to) / 2);
+    QTest::mouseDClick(&plot, Qt::LeftButton, {}, middle);
     QCOMPARE(plot.range().x.low, full.x.low);
     QCOMPARE(plot.range().x.high, full.x.high);
     QCOMPARE(plot.range().y.high, full.y.high);
@@ -218,12 +235,8 @@ void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {
 }
 
 void MsePlotTest::logScaleShowsDecades() {
-    Folders folders;
-    writeSeries(folders, longRun(3000));
-    Main main(tarnovaEdition());
-    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
-    plot.resize(1000, 700);
-    plot.show();
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
     QCOMPARE(captionsOf(plot.view().yTicks).front(), QString("0"));
     QTest::mouseClick(plot.logScaleBox(), Qt::LeftButton);
@@ -267,17 +280,19 @@ void MsePlotTest::unreadableSeriesIsExplainedInTheWindow() {
 }
 
 void MsePlotTest::pictureIsSavedAsPng() {
-    Folders folders;
-    writeSeries(folders, longRun(3000));
     RecordedPrompts answers;
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
+    const Folders& folders = window.folders;
     folders.chooseWorkingDirectory();
-    Main main(tarnovaEdition());
-    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
-    plot.show();
-    answers.fileToOpen = folders.inWork("mse");  // the save dialog's answer
-    for (QPushButton* b : plot.findChildren<QPushButton*>())
-        if (b->text() == "Save Picture") b->click();
-    QImage saved(folders.inWork("mse.png"));
+    auto saveAs = [&](const QString& name) {
+        answers.fileToOpen = folders.inWork(name);  // the save dialog's answer
+        for (QPushButton* b : plot.findChildren<QPushButton*>())
+            if (b->text() == "Save Picture") b->click();
+        return QImage(folders.inWork(name + ".png"));
+    };
+    const QImage saved = saveAs("mse");
+    (folders.inWork("mse.png"));
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.size(), plot.size());
     QVERIFY(answers.messages.isEmpty());
@@ -289,16 +304,8 @@ void MsePlotTest::pictureIsSavedAsPng() {
     QVERIFY(green);
 
     // What is saved is what is shown: a zoomed view gives another picture.
-    const plots::MseView& view = plot.view();
-    const QPoint from(int(view.x.toPixel(100)), int(view.y.toPixel(0.8)));
-    const QPoint to(int(view.x.toPixel(400)), int(view.y.toPixel(0.1)));
-    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&plot, to);
-    QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
-    answers.fileToOpen = folders.inWork("zoomed");
-    for (QPushButton* b : plot.findChildren<QPushButton*>())
-        if (b->text() == "Save Picture") b->click();
-    const QImage zoomed(folders.inWork("zoomed.png"));
+    drag(plot, {100, 0.8}, {400, 0.1});
+    const QImage zoomed = saveAs("zoomed");
     QCOMPARE(zoomed.size(), saved.size());
     QVERIFY(zoomed != saved);
 }

@@ -1,5 +1,5 @@
 // Pictures of the MLP dialogs and the MSE plots, for looking at them:
-//   xvfb-run -a -s "-screen 0 1280x800x24" mlp_screenshots <folder>
+//   xvfb-run -a -s "-screen 0 1600x1000x24" mlp_screenshots <folder>
 // (or tests/frontend_mlp/screenshots.sh). Uses a throw-away scratch directory.
 #include <QApplication>
 #include <QCheckBox>
