@@ -261,7 +261,9 @@ void MsePlotWindow::draw(QPainter& painter, QSize size, bool onScreen) const {
         painter.setFont(font());
         painter.setPen(kHintColour);
         QString hint = "Drag a rectangle to zoom, double-click to show everything.";
-        if (logarithmic_) hint += " Errors of 0 lie on the bottom edge.";
+        const bool zeros =
+            std::any_of(points_.mse.begin(), points_.mse.end(), [](float v) { return v <= 0; });
+        if (logarithmic_ && zeros) hint += " Errors of 0 lie on the bottom edge.";
         const double left = kControlsMargin + 120;
         painter.drawText(QRectF(left, size.height() - kControlsMargin - kControlsHeight,
                                 std::max(0.0, size.width() - left - 250.0), kControlsHeight),
