@@ -74,41 +74,6 @@ QPointF errorMark(const ChartFrame& frame, int iteration, double mse, int xMax, 
 
 namespace {
 
-// Position along one direction of the picture: the largest coordinate at 150, the
-// smallest at `extent` - 350; the middle when every coordinate is the same. The
-// fraction of the way comes first. When the coordinates lie near both ends of the
-// double range their difference overflows, and the fraction comes from differences
-// of halves instead (halving the tiniest subnormals would make them equal).
-double placeAlong(double value, double high, double low, double extent) {
-    const double span = extent - 500.0;
-    if (!(high > low)) return 150.0 + span / 2.0;
-    const double width = high - low;
-    const double fraction = std::isfinite(width) ? (high - value) / width
-                                                 : (high / 2 - value / 2) / (high / 2 - low / 2);
-    return 150.0 + span * fraction;
-}
-
-}  // namespace
-
-std::vector<QPointF> centerMarks(const std::vector<QPointF>& coordinates, const QSizeF& picture) {
-    std::vector<QPointF> marks;
-    if (coordinates.empty()) return marks;
-    double xHigh = coordinates.front().x(), xLow = xHigh;
-    double yHigh = coordinates.front().y(), yLow = yHigh;
-    for (const QPointF& c : coordinates) {
-        xHigh = std::max(xHigh, c.x());
-        xLow = std::min(xLow, c.x());
-        yHigh = std::max(yHigh, c.y());
-        yLow = std::min(yLow, c.y());
-    }
-    for (const QPointF& c : coordinates)
-        marks.emplace_back(placeAlong(c.x(), xHigh, xLow, picture.width()),
-                           placeAlong(c.y(), yHigh, yLow, picture.height()));
-    return marks;
-}
-
-namespace {
-
 // The white-space separated words of a text file, or why there are none.
 Expected<QStringList> wordsOf(const std::filesystem::path& file) {
     QFile in(toText(file));

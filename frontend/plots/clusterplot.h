@@ -6,7 +6,6 @@
 
 #include <QLineF>
 #include <QPointF>
-#include <QSizeF>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -52,11 +51,6 @@ QString numberLabel(double value);
 
 // Centre of the mark for the error of iteration i (counted from 1).
 QPointF errorMark(const ChartFrame& frame, int iteration, double mse, int xMax, double yMax);
-
-// Centres of the cluster centers in a picture area of `picture` twips: the largest
-// coordinate on the left and at the top. A coordinate whose range is zero (one
-// center, or all centers on one line) is drawn in the middle of that direction.
-std::vector<QPointF> centerMarks(const std::vector<QPointF>& coordinates, const QSizeF& picture);
 
 // The first number of a series file; the message names the file and says whether it
 // is missing, empty or not a number.

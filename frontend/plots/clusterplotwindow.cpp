@@ -1,14 +1,20 @@
 #include "frontend/plots/clusterplotwindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <cmath>
 
+#include "cluster/centerfile.h"
 #include "common/flagfile.h"
 #include "common/platform.h"
+#include "frontend/plots/axispainter.h"
 #include "frontend/plots/clusterplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/launch.h"
@@ -38,6 +44,16 @@ void drawMark(QPainter& painter, const QPointF& centre, double radius, const QCo
     painter.setBrush(fill);
     painter.drawEllipse(centre, radius, radius);
 }
+
+// Cluster k's colour: hues a golden section apart, so neighbours differ
+// however many clusters there are.
+QColor clusterColour(size_t k) {
+    return QColor::fromHsvF(float(std::fmod(0.07 + double(k) * 0.618034, 1.0)), 0.75f, 0.85f);
+}
+
+constexpr double kDataDotRadius = 1.8;  // pixels
+// Room inside the picture for the tick captions left of and under the axes.
+const QMarginsF kPictureMargins(60, 10, 14, 26);
 
 }  // namespace
 
@@ -94,13 +110,49 @@ class ClusterPicture : public QWidget {
                              plot_.centerMessage());
             return;
         }
-        const double scale = width() / twips_.width();
-        const auto marks = centerMarks(plot_.centers(), twips_);
-        const double radius = edition().centerMarkRadiusTwips * scale;
-        for (size_t k = 1; k < marks.size(); ++k)
-            painter.drawLine((marks[k] + QPointF(50, 50)) * scale,
-                             (marks[k - 1] + QPointF(50, 50)) * scale);
-        for (const QPointF& mark : marks) drawMark(painter, mark * scale, radius, kCenterFill);
+        static const std::vector<QPointF> kNoPoints;
+        const ClusterSample* sample = plot_.sample();
+        const std::vector<QPointF>& points = sample ? sample->points : kNoPoints;
+        const std::vector<QPointF>& centers = plot_.centers();
+        const ClusterAxes axes = clusterAxes(points, centers);
+        const QRectF frame = QRectF(rect()).marginsRemoved(kPictureMargins);
+        const AxisMap x{axes.range.x, frame.left(), frame.right()};
+        const AxisMap y{axes.range.y, frame.bottom(), frame.top()};
+        auto place = [&](const QPointF& p) { return QPointF(x.toPixel(p.x()), y.toPixel(p.y())); };
+
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        painter.setFont(small);
+        drawAxes(painter, frame, axisTicks(x, axes.xTicks), axisTicks(y, axes.yTicks));
+
+        painter.save();
+        painter.setClipRect(frame);
+        painter.setPen(Qt::NoPen);
+        const std::vector<size_t>& owners = plot_.pointCenters();
+        for (size_t i = 0; i < points.size(); ++i) {
+            QColor colour = i < owners.size() ? clusterColour(owners[i]) : QColor(Qt::gray);
+            colour.setAlpha(150);
+            painter.setBrush(colour);
+            painter.drawEllipse(place(points[i]), kDataDotRadius, kDataDotRadius);
+        }
+        painter.restore();
+
+        // The centers on top, joined in their order, each ringed in its points' colour.
+        const double radius = edition().centerMarkRadiusTwips * width() / twips_.width();
+        painter.setPen(QPen(kCenterFill, 1));
+        for (size_t k = 1; k < centers.size(); ++k)
+            painter.drawLine(place(centers[k]), place(centers[k - 1]));
+        for (size_t k = 0; k < centers.size(); ++k) {
+            painter.setPen(QPen(clusterColour(k), 2));
+            drawMark(painter, place(centers[k]), radius, kCenterFill);
+        }
+
+        const QString note = plot_.sampleMessage();
+        if (!note.isEmpty()) {
+            painter.setPen(Qt::darkGray);
+            painter.drawText(frame.adjusted(6, 2, -6, -2),
+                             Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, note);
+        }
     }
 
   private:
@@ -141,6 +193,58 @@ ClusterPlotWindow::ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLay
 }
 
 ClusterPlotWindow::~ClusterPlotWindow() = default;
+
+void ClusterPlotWindow::showData(cluster::ClusterJob job) {
+    if (job.source.empty() || job.clustered < 1 || job.clustered > job.valuesPerPattern) {
+        sampleMessage_ = "The data points are not drawn: the numbers of elements do not fit.";
+        return;
+    }
+    // The tool runs in the scratch directory: a relative path is read from there.
+    if (std::filesystem::path(job.source).is_relative())
+        job.source = (scratchDirectory() / job.source).string();
+    sampleMessage_ = "Reading the data points...";
+    // The reading's own copy, named so that no other reading meets it.
+    static std::atomic<int> readings{0};
+    const auto copy =
+        scratchPath("plotsample-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                    std::to_string(++readings) + ".tmp");
+    // A large file takes a while: the window and the exchange go on meanwhile. The
+    // thread owns everything it touches, so a window closed in the meantime only
+    // drops the answer.
+    auto result = std::make_shared<std::optional<Expected<ClusterSample>>>();
+    QThread* reader =
+        QThread::create([job, copy, result] { result->emplace(sampleClusterData(job, copy)); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, result] {
+        if (*result) takeSample(std::move(**result));
+    });
+    reader->start(QThread::LowPriority);
+}
+
+void ClusterPlotWindow::takeSample(Expected<ClusterSample> sample) {
+    if (sample) {
+        sample_ = std::make_unique<ClusterSample>(std::move(*sample));
+        sampleMessage_.clear();
+        assignPoints();
+    } else {
+        sampleMessage_ = "The data points are not drawn: " + QString::fromStdString(sample.error());
+    }
+    picture_->update();
+    emit sampleTaken();
+}
+
+void ClusterPlotWindow::assignPoints() {
+    if (!sample_) return;
+    if (!centerFile_.empty()) {
+        auto file = cluster::readCenterFile(centerFile_);
+        auto nearest = file ? nearestCenters(*sample_, file->centers) : std::vector<size_t>{};
+        if (!nearest.empty()) {
+            pointCenters_ = std::move(nearest);
+            return;
+        }
+    }
+    pointCenters_ = nearestInPlane(sample_->points, centers_);
+}
 
 void ClusterPlotWindow::beginExchange() {
     // The edition that lets no window events run during the exchange takes
@@ -197,6 +301,7 @@ void ClusterPlotWindow::takeIteration() {
         readCenterPairs(found ? *found : scratchPath(layout_.centerFile.toStdString()), clusters_);
     centers_ = centers ? *centers : std::vector<QPointF>{};
     centerMessage_ = centers ? QString() : QString::fromStdString(centers.error());
+    assignPoints();
     update();
     picture_->update();
 }
@@ -204,6 +309,13 @@ void ClusterPlotWindow::takeIteration() {
 void ClusterPlotWindow::finishRun() {
     timer_->stop();
     closeGraph_->setEnabled(true);
+    // The center file is the last of the results; the tool may spell its name
+    // with capitals.
+    const std::string centerName = layout_.copies.back().scratchName.toStdString();
+    const auto found = findIgnoringCase(scratchDirectory(), centerName);
+    centerFile_ = found ? *found : scratchPath(centerName);
+    assignPoints();
+    picture_->update();
     if (QStringList failures = copyResults(layout_.copies); !failures.isEmpty())
         inform(this, "Some results could not be copied into the working directory:\n\n" +
                          failures.join('\n'));

@@ -9,6 +9,14 @@
 // keeps repainting and "Close Graph" is taken between turns; the tool's process is
 // watched as well, so a tool that stops without answering ends the run with its
 // error output instead of a wait without end.
+//
+// Behind the centers the window draws the run's data: a fixed sample of at most
+// 5,000 patterns (clustersample.h), read once per run off the window's thread,
+// in the plane the tools place the centers in, each point coloured by its
+// nearest center, with axes and ticks. While the run goes only the centers'
+// plotting coordinates are known, so a point goes to the center nearest in the
+// plane; once the run is over the center file gives the tool's own nearest
+// center over every clustered value.
 #pragma once
 
 #include <QLineF>
@@ -16,9 +24,12 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "cluster/clusterjob.h"
+#include "frontend/plots/clustersample.h"
 #include "frontend/shell/results.h"
 
 class QLabel;
@@ -60,6 +71,10 @@ class ClusterPlotWindow : public QWidget {
                       int clusters);
     ~ClusterPlotWindow() override;
 
+    // Reads a sample of the run's pattern file (the job the tool was given) in
+    // the background, to be drawn behind the centers once it is in.
+    void showData(cluster::ClusterJob job);
+
     // Starts taking turns with the tool.
     void beginExchange();
     bool exchangeRunning() const;
@@ -79,8 +94,17 @@ class ClusterPlotWindow : public QWidget {
     int iterationAxisMaximum() const { return xMax_; }
     double mseAxisMaximum() const;
     QPushButton* closeGraphButton() const { return closeGraph_; }
+    // The data drawn behind the centers: null until the sample is in.
+    const ClusterSample* sample() const { return sample_.get(); }
+    // Why no data is drawn (empty while reading, or when it is drawn).
+    QString sampleMessage() const { return sampleMessage_; }
+    // The center each sampled point is coloured by.
+    const std::vector<size_t>& pointCenters() const { return pointCenters_; }
 
   signals:
+    // The sample of the data is in (or could not be read).
+    void sampleTaken();
+
     // The exchange is over: the run ended, was closed, or the tool stopped.
     void exchangeOver();
 
@@ -92,6 +116,10 @@ class ClusterPlotWindow : public QWidget {
   private:
     void turn();
     void takeIteration();
+    void takeSample(Expected<ClusterSample> sample);
+    // Colours the sample: by the center file once the run is over, else by the
+    // centers in the plane.
+    void assignPoints();
     void endExchange(int flagValue);
     void finishRun();
     void placeControls();
@@ -107,6 +135,10 @@ class ClusterPlotWindow : public QWidget {
     std::vector<QPointF> centers_;
     QString errorMessage_;
     QString centerMessage_;
+    std::unique_ptr<ClusterSample> sample_;
+    QString sampleMessage_;
+    std::vector<size_t> pointCenters_;
+    std::filesystem::path centerFile_;  // the tool's center file, once the run is over
     QTimer* timer_ = nullptr;
     QLabel* pictureTitle_ = nullptr;
     ClusterPicture* picture_ = nullptr;

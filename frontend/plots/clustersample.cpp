@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cluster/clusterdata.h"
 
@@ -19,6 +20,10 @@ std::vector<size_t> samplePatternIndices(size_t patterns, size_t most) {
 Expected<ClusterSample> sampleClusterData(const cluster::ClusterJob& job,
                                           const std::filesystem::path& scratchFile, size_t most) {
     auto data = cluster::loadClusterData(job, scratchFile);
+    // The copy is this reading's own: its name goes at once, and the open copy
+    // stays readable until it is closed.
+    std::error_code ignored;
+    std::filesystem::remove(scratchFile, ignored);
     if (!data) return Error{data.error()};
     ClusterSample sample;
     sample.patterns = data->copy.patterns();
@@ -80,9 +85,13 @@ ClusterAxes clusterAxes(const std::vector<QPointF>& points, const std::vector<QP
         }
     }
     auto padded = [](Span s) {
-        const double room =
-            s.high > s.low ? (s.high - s.low) / 20 : std::max(1.0, std::abs(s.low) / 20);
-        return Span{s.low - room, s.high + room};
+        // Halves first, so that centers at both ends of the double range still
+        // give a finite room and span.
+        double room =
+            s.high > s.low ? (s.high / 2 - s.low / 2) / 10 : std::max(1.0, std::abs(s.low) / 20);
+        if (!(room > 0)) room = s.high - s.low;  // a span of a few subnormals
+        const double most = std::numeric_limits<double>::max();
+        return Span{std::max(-most, s.low - room), std::min(most, s.high + room)};
     };
     axes.range = {padded(x), padded(y)};
     axes.xTicks = niceTicks(axes.range.x);

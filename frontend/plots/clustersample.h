@@ -31,8 +31,9 @@ struct ClusterSample {
 };
 
 // Reads the job's pattern file as the clustering tools do (`scratchFile` holds
-// their working copy meanwhile), finds the same principal axes, and keeps the
-// sample. Fails as the clustering tools fail on the same file.
+// a working copy meanwhile, removed before this returns), finds the same
+// principal axes, and keeps the sample. Fails as the clustering tools fail on
+// the same file. Safe to run on any thread.
 Expected<ClusterSample> sampleClusterData(const cluster::ClusterJob& job,
                                           const std::filesystem::path& scratchFile,
                                           size_t most = kMostClusterSamplePoints);

@@ -8,16 +8,24 @@
 //                      plotting it hides "Show Graph" and clears the sizing-graph flag.
 //
 // Each window reads resultfordisplay.txt from the scratch directory once, when it
-// opens, and keeps that picture until it is closed. A series that cannot be plotted
-// is explained in the window instead. "Save Picture" writes the plot as a PNG file.
+// opens, and keeps that series until it is closed. A series that cannot be plotted
+// is explained in the window instead.
+//
+// The picture is a line through every point with a marker on at most about a
+// hundred of them (mseview.h), so a run of thousands of iterations still reads.
+// Dragging a rectangle zooms into it and a double-click shows everything again;
+// "Log scale" switches the error axis to decades; resting the pointer on a point
+// shows its numbers. "Save Picture" writes what is shown as a PNG file.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
-#include "frontend/plots/msegeometry.h"
+#include "frontend/plots/mseview.h"
 #include "frontend/shell/mainwindow.h"
 
+class QCheckBox;
 class QPainter;
 class QPushButton;
 
@@ -31,31 +39,54 @@ class MsePlotWindow : public QDialog {
     MsePlotWindow(Main& main, Series series);
 
     Series series() const { return series_; }
-    const MsePicture& picture() const { return picture_; }
+    // The plotted points (empty when the series could not be read).
+    const plots::MseSeries& points() const { return points_; }
+    // What is drawn at the window's current size.
+    const plots::MseView& view() const { return view_; }
+    const plots::DataRect& range() const { return range_; }
+    bool logarithmic() const { return logarithmic_; }
     // Why nothing is plotted (empty when the series was read).
     const QString& message() const { return message_; }
     const MsePlotCaptions& captions() const { return captions_; }
+    QCheckBox* logScaleBox() const { return logScale_; }
 
-    // Draws the plot into a PNG file of the window's current size.
+    // The tooltip for the pointer at `pixel`: the nearest point's numbers, or
+    // nothing when no point is near.
+    QString pointTip(QPointF pixel) const;
+
+    // Draws the plot as shown into a PNG file of the window's current size.
     bool savePicture(const QString& file) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void loadSeries();
-    void placeButtons();
-    // Pixels per twip of the drawing: the design size fitted into the window.
-    double scale(QSize size) const;
-    void draw(QPainter& painter, QSize size) const;
+    void placeControls();
+    void setLogarithmic(bool on);
+    void showEverything();
+    void rebuildView();
+    QRectF axesRect(QSize size) const;
+    // On screen the picture carries a hint on zooming; a saved one does not.
+    void draw(QPainter& painter, QSize size, bool onScreen) const;
     void chooseFileAndSave();
 
     Main& main_;
     Series series_;
     MsePlotCaptions captions_;
-    MsePicture picture_;
+    plots::MseSeries points_;
+    plots::DataRect range_;
+    bool logarithmic_ = false;
+    plots::MseView view_;
     QString message_;
+    std::optional<QPointF> dragFrom_;
+    QPointF dragTo_;
+    QCheckBox* logScale_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* close_ = nullptr;
 };

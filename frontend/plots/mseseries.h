@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "common/expected.h"
-#include "frontend/plots/msegeometry.h"
 
 namespace tarnova {
+
+struct HiddenUnitsPoint {
+    float hiddenUnits = 0;
+    float mse = 0;
+};
 
 // Every non-blank line as a finite single-precision number.
 Expected<std::vector<float>> readMseSeries(const std::filesystem::path& file);

@@ -21,12 +21,23 @@ std::vector<size_t> markerIndices(size_t n, int most) {
     return indices;
 }
 
-DataRect fullMseRange(const std::vector<float>& values, bool logarithmic) {
-    DataRect range{{1, double(std::max<size_t>(values.size(), 2))}, {0, 0}};
-    double largest = 0, smallestPositive = std::numeric_limits<double>::infinity();
-    for (float v : values) {
+MseSeries numberedSeries(std::vector<float> values, int first, const QString& pointName) {
+    MseSeries series;
+    for (size_t i = 0; i < values.size(); ++i) series.x.push_back(double(first) + double(i));
+    series.mse = std::move(values);
+    series.pointName = pointName;
+    return series;
+}
+
+DataRect fullMseRange(const MseSeries& series, bool logarithmic) {
+    DataRect range{{0, 1}, {0, 0}};
+    if (!series.x.empty()) range.x = {series.x.front(), series.x.back()};
+    if (!(range.x.high > range.x.low)) range.x.high = range.x.low + 1;  // one point
+    double largest = 0, smallest = 0, smallestPositive = std::numeric_limits<double>::infinity();
+    for (float v : series.mse) {
         if (!std::isfinite(v)) continue;
         largest = std::max(largest, double(v));
+        smallest = std::min(smallest, double(v));
         if (v > 0) smallestPositive = std::min(smallestPositive, double(v));
     }
     if (largest <= 0) largest = 1;  // all zeros: the points lie on the axis
@@ -34,12 +45,12 @@ DataRect fullMseRange(const std::vector<float>& values, bool logarithmic) {
         if (!std::isfinite(smallestPositive)) smallestPositive = largest / 10;
         range.y = {smallestPositive, std::max(largest, smallestPositive * 10)};
     } else {
-        range.y = {0, largest};
+        range.y = {smallest, largest};
     }
     return range;
 }
 
-MseView mseView(const std::vector<float>& values, const QRectF& axes, const DataRect& range,
+MseView mseView(const MseSeries& series, const QRectF& axes, const DataRect& range,
                 bool logarithmic, double gap) {
     MseView view;
     view.axes = axes;
@@ -50,11 +61,11 @@ MseView mseView(const std::vector<float>& values, const QRectF& axes, const Data
 
     // The line runs on past each edge to the next point, so it leaves the
     // picture where the data does; the widget clips it to `axes`.
-    const size_t n = values.size();
+    const std::vector<float>& values = series.mse;
+    const size_t n = std::min(values.size(), series.x.size());
     size_t first = n, last = 0;
     for (size_t i = 0; i < n; ++i) {
-        const double iteration = double(i + 1);
-        if (iteration >= range.x.low && iteration <= range.x.high) {
+        if (series.x[i] >= range.x.low && series.x[i] <= range.x.high) {
             first = std::min(first, i);
             last = i;
         }
@@ -63,7 +74,7 @@ MseView mseView(const std::vector<float>& values, const QRectF& axes, const Data
     if (first < n) {
         size_t from = first > 0 ? first - 1 : 0, to = std::min(n - 1, last + 1);
         for (size_t i = from; i <= to; ++i) {
-            view.line.emplace_back(view.x.toPixel(double(i + 1)), view.y.toPixel(values[i]));
+            view.line.emplace_back(view.x.toPixel(series.x[i]), view.y.toPixel(values[i]));
             view.lineIndices.push_back(i);
         }
         for (size_t i = first; i <= last; ++i) visible.push_back(i);
@@ -72,13 +83,13 @@ MseView mseView(const std::vector<float>& values, const QRectF& axes, const Data
         const size_t i = visible[j];
         const double y = values[i];
         if (y < range.y.low || y > range.y.high) continue;
-        view.markers.emplace_back(view.x.toPixel(double(i + 1)), view.y.toPixel(y));
+        view.markers.emplace_back(view.x.toPixel(series.x[i]), view.y.toPixel(y));
     }
 
     std::vector<double> xs = niceTicks(range.x, 8);
     xs.erase(std::remove_if(xs.begin(), xs.end(), [](double v) { return v != std::floor(v); }),
              xs.end());
-    if (xs.empty()) xs.push_back(std::ceil(range.x.low));
+    if (xs.empty() && std::ceil(range.x.low) <= range.x.high) xs.push_back(std::ceil(range.x.low));
     for (double v : xs) {
         view.xTicks.push_back(
             {QPointF(view.x.toPixel(v), axes.bottom() + gap), v, QString::number(v, 'f', 0)});
@@ -96,7 +107,7 @@ DataRect zoomedRange(const MseView& view, const QRectF& dragged) {
     return dataRectOf(view.x, view.y, dragged, view.area);
 }
 
-std::optional<PointUnderPointer> pointNear(const MseView& view, const std::vector<float>& values,
+std::optional<PointUnderPointer> pointNear(const MseView& view, const MseSeries& series,
                                            QPointF pointer, double reach) {
     std::optional<PointUnderPointer> nearest;
     double best = reach * reach;
@@ -106,8 +117,10 @@ std::optional<PointUnderPointer> pointNear(const MseView& view, const std::vecto
         if (distance <= best && view.axes.contains(view.line[j])) {
             best = distance;
             const size_t i = view.lineIndices[j];
-            nearest = PointUnderPointer{
-                i, QString("Iteration %1: MSE %2").arg(i + 1).arg(double(values[i]), 0, 'g', 6)};
+            nearest = PointUnderPointer{i, QString("%1 %2: MSE %3")
+                                               .arg(series.pointName)
+                                               .arg(series.x[i], 0, 'g', 10)
+                                               .arg(double(series.mse[i]), 0, 'g', 6)};
         }
     }
     return nearest;

@@ -26,6 +26,7 @@ double mapped(double value, bool logarithmic) {
 
 std::vector<double> niceTicks(Span span, int wanted) {
     if (!(span.high > span.low)) return {span.low};
+    if (!std::isfinite(span.high - span.low)) return {};  // beyond any caption's reach
     const double step = niceStep(span.high - span.low, wanted);
     std::vector<double> ticks;
     // Counting steps, not adding them, keeps every tick on the grid.
@@ -35,12 +36,22 @@ std::vector<double> niceTicks(Span span, int wanted) {
 }
 
 std::vector<double> decadeTicks(Span span) {
-    std::vector<double> ticks;
-    if (span.low > 0 && span.high > span.low) {
-        for (double e = std::ceil(std::log10(span.low) - 1e-9);
-             e <= std::floor(std::log10(span.high) + 1e-9); ++e)
-            ticks.push_back(std::pow(10.0, e));
-    }
+    auto ticksAt = [span](std::initializer_list<double> factors) {
+        std::vector<double> ticks;
+        if (!(span.low > 0 && span.high > span.low)) return ticks;
+        for (double e = std::floor(std::log10(span.low)); e <= std::ceil(std::log10(span.high));
+             ++e) {
+            for (double f : factors) {
+                const double tick = f * std::pow(10.0, e);
+                if (tick >= span.low * (1 - 1e-9) && tick <= span.high * (1 + 1e-9))
+                    ticks.push_back(tick);
+            }
+        }
+        return ticks;
+    };
+    std::vector<double> ticks = ticksAt({1});
+    // Two decades leave most of the axis without a caption.
+    if (ticks.size() < 3) ticks = ticksAt({1, 2, 5});
     return ticks.size() >= 2 ? ticks : niceTicks(span);
 }
 
@@ -53,7 +64,11 @@ double AxisMap::toPixel(double value) const {
     const double low = mapped(span.low, logarithmic), high = mapped(span.high, logarithmic);
     double v = logarithmic && value <= 0 ? low : mapped(value, logarithmic);
     if (high == low) return (from + to) / 2;
-    return from + (v - low) / (high - low) * (to - from);
+    // A span across most of the double range has no width that a double holds;
+    // halves of its ends do.
+    const double fraction = std::isfinite(high - low) ? (v - low) / (high - low)
+                                                      : (v / 2 - low / 2) / (high / 2 - low / 2);
+    return from + fraction * (to - from);
 }
 
 double AxisMap::toValue(double pixel) const {

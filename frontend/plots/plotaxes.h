@@ -23,7 +23,8 @@ struct Span {
 std::vector<double> niceTicks(Span span, int wanted = 5);
 
 // Ticks of a logarithmic axis: the powers of ten inside the span (of positive
-// values); when fewer than two fall inside, niceTicks of the span instead.
+// values); with 2 and 5 times them too when fewer than three powers fall
+// inside; when even those give fewer than two, niceTicks of the span instead.
 std::vector<double> decadeTicks(Span span);
 
 // A caption for a tick: up to six significant digits, "0" for zero and for a

@@ -35,10 +35,14 @@ enum class GraphButton { Unchanged, Hidden, ShownEnabled, ShownDisabled };
 enum class PlotKind { MseAgainstIteration, MseAgainstHiddenUnits };
 
 // Texts of the MSE plot; the piecewise linear network and pruning runs set their own.
+// The x axis counts as the run's report does: iterations from 1, numbers of
+// hidden units or modules from 0.
 struct MsePlotCaptions {
     QString title = "MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM";
     QString yAxis = "MSE";
     QString xAxis = "ITERATION";
+    int firstPoint = 1;               // the x of the series' first value
+    QString pointName = "Iteration";  // what x counts, in the plot's tooltips
 };
 
 class Main : public QMainWindow {

@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
+#include "cluster/centerfile.h"
 #include "fixture.h"
 #include "frontend/dialogs/cluster/classify.h"
 #include "frontend/dialogs/cluster/clustering.h"
@@ -95,6 +97,7 @@ void ClusterDialogsTest::somRunPlotsEveryIterationAndCopiesItsResults() {
     fill(dialog, kClusters, {"2", "2", "4", "6"});
     dialog.start();
     QVERIFY(dialog.plotWindow());
+    QSignalSpy sampled(dialog.plotWindow(), &plots::ClusterPlotWindow::sampleTaken);
     QCOMPARE(dialog.plotWindow()->objectName(), QString("Selforgplotfrm1"));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.controls().state() == DialogState::Finished, kRunMs);
     QVERIFY2(s.answers.messages.isEmpty(), qPrintable(s.answers.messages.join('\n')));
@@ -122,6 +125,18 @@ void ClusterDialogsTest::somRunPlotsEveryIterationAndCopiesItsResults() {
              qPrintable(s.main.resultsText()));
     QCOMPARE(dialog.controls().state(), DialogState::Finished);
     QVERIFY(dialog.list(0)->isEnabled());
+
+    // Behind the centers: every pattern of the file (fewer than 5,000), read once,
+    // each coloured by the nearest center of the map the run left.
+    QTRY_COMPARE_WITH_TIMEOUT(sampled.size(), 1, kRunMs);
+    QVERIFY(plot->sample());
+    QCOMPARE(plot->sample()->patterns, std::size_t(600));
+    QCOMPARE(plot->sample()->points.size(), std::size_t(600));
+    const auto centers = cluster::readCenterFile(toPath(s.folders.inWork("somclust.wts")));
+    QVERIFY(centers);
+    QCOMPARE(plot->pointCenters(), plots::nearestCenters(*plot->sample(), centers->centers));
+    // No working copy of the data stays in the scratch directory.
+    QVERIFY(QDir(s.folders.scratch).entryList({"plotsample*"}).isEmpty());
 
     s.answers.fileToOpen = s.folders.inWork("som");
     plot->savePicture();
@@ -247,6 +262,10 @@ void ClusterDialogsTest::toolThatStopsWithoutAnsweringEndsTheExchange() {
     QVERIFY(dialog.fileBox()->isEnabled());
     QCOMPARE(dialog.plotWindow()->markCount(), 0);
     QVERIFY(ToolRun::active() == nullptr);
+    // The plot cannot read the file either, and says so where the points would be.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.plotWindow()->sampleMessage().contains("not drawn"), kRunMs);
+    QVERIFY(dialog.plotWindow()->sampleMessage().contains("garbage.tra"));
+    QVERIFY(!dialog.plotWindow()->sample());
     delete dialog.plotWindow();
 }
 

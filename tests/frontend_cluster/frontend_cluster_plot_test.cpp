@@ -95,32 +95,6 @@ class ClusterPlotTest : public QObject {
         QCOMPARE(errorMark(frame, 15, 0.02, 30, 0.04), QPointF(2340 + 4450 - 50, 11280 - 2080));
     }
 
-    void clusterPictureSpreadsTheCenters_data() {
-        QTest::addColumn<QList<QPointF>>("coordinates");
-        QTest::addColumn<QList<QPointF>>("marks");
-        // Picture 1500 x 900 twips: 1000 x 400 between the margins.
-        QTest::newRow("largest coordinate left and top")
-            << QList<QPointF>{{1, 1}, {0, 0}, {0.5, 0.25}}
-            << QList<QPointF>{{150, 150}, {1150, 550}, {650, 450}};
-        QTest::newRow("one center: the middle")
-            << QList<QPointF>{{3, -2}} << QList<QPointF>{{650, 350}};
-        QTest::newRow("centers on a vertical line")
-            << QList<QPointF>{{2, 4}, {2, 0}} << QList<QPointF>{{650, 150}, {650, 550}};
-        QTest::newRow("all centers equal")
-            << QList<QPointF>{{7, 7}, {7, 7}} << QList<QPointF>{{650, 350}, {650, 350}};
-        QTest::newRow("centers at both ends of the double range")
-            << QList<QPointF>{{1e308, -1e308}, {-1e308, 1e308}}
-            << QList<QPointF>{{150, 550}, {1150, 150}};
-        QTest::newRow("centers a subnormal apart")
-            << QList<QPointF>{{4.9e-324, 1}, {0, 0}} << QList<QPointF>{{150, 150}, {1150, 550}};
-    }
-    void clusterPictureSpreadsTheCenters() {
-        QFETCH(QList<QPointF>, coordinates);
-        QFETCH(QList<QPointF>, marks);
-        const auto got = centerMarks({coordinates.begin(), coordinates.end()}, QSizeF(1500, 900));
-        QCOMPARE(QList<QPointF>(got.begin(), got.end()), marks);
-    }
-
     void seriesFilesThatCannotBeDrawnSayWhy_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("problem");

@@ -285,7 +285,8 @@ void MlpDialogTest::trainingRunsEndToEnd() {
     desk.main.showGraph();
     auto* graph = desk.main.findChild<MsePlotWindow*>("graph");
     QVERIFY(graph);
-    QCOMPARE(graph->picture().points.size(), std::size_t(30));
+    QCOMPARE(graph->points().mse.size(), std::size_t(30));
+    QCOMPARE(graph->points().x.front(), 1.0);
     QCOMPARE(graph->captions().title, QString("MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM"));
 }
 
@@ -348,8 +349,9 @@ void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
     auto* sizing = desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm");
     QVERIFY(sizing);
     QVERIFY(sizing->message().isEmpty());
-    QVERIFY(sizing->picture().points.size() > 1);
-    QCOMPARE(sizing->picture().xLabels.front().caption, QString("0"));
+    QVERIFY(sizing->points().mse.size() > 1);
+    QCOMPARE(sizing->points().x.front(), 0.0);
+    QCOMPARE(sizing->view().xTicks.front().text, QString("0"));
     QVERIFY(desk.main.showGraphButton()->isHidden());
     sizing->close();
     QTRY_VERIFY(!desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
@@ -403,6 +405,28 @@ void MlpDialogTest::pruningThenSavingLeavesNumberedCopies() {
     QVERIFY(readFile(desk.folders.inWork("resultprune.wts")).startsWith("regression.tra"));
     QCOMPARE(desk.main.msePlotCaptions().title, QString("MLP Pruning MSE vs No of Basis Function"));
     QCOMPARE(readFile(desk.folders.inScratch("flagmlpsize.txt")), QByteArray("0"));
+
+    // The plot numbers its points as the table does, 0 to 5 hidden units.
+    std::vector<double> tableUnits;
+    std::vector<float> tableErrors;
+    for (const QString& line :
+         QString::fromLocal8Bit(readFile(desk.folders.inWork("resultprune.txt"))).split('\n')) {
+        const QStringList words = line.simplified().split(' ');
+        bool unit = false, error = false;
+        const int h = words.value(0).toInt(&unit);
+        const float e = words.value(1).toFloat(&error);
+        if (unit && error && words.value(1).contains('.')) {
+            tableUnits.push_back(h);
+            tableErrors.push_back(e);
+        }
+    }
+    QCOMPARE(tableUnits, (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    desk.main.showGraph();
+    auto* graph = desk.main.findChild<MsePlotWindow*>("graph");
+    QVERIFY(graph);
+    QCOMPARE(graph->points().x, tableUnits);
+    QCOMPARE(graph->points().mse, tableErrors);
+    graph->close();
 
     // "Yes": the save dialog, with "1" in the flag file in place of the pruning's end value.
     SaveWeightsDialog* save = pruning->saveDialog();

@@ -1,14 +1,16 @@
-// The MSE plots: axis ranges, labels and point positions as pure functions, the
-// series files as the tools write them (and as they should not be), and the plot
-// windows that "Show Graph" opens.
+// The MSE plots: the series files as the tools write them (and as they should
+// not be), and the plot windows that "Show Graph" opens: their numbering, zoom,
+// logarithmic scale, tooltips and saved pictures.
+#include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
+#include <memory>
 
 #include "../frontend/fixture.h"
 #include "frontend/dialogs/registry.h"
-#include "frontend/plots/msegeometry.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/plots/mseseries.h"
 #include "frontend/shell/edition.h"
@@ -19,15 +21,48 @@ using namespace tarnova::testing;
 
 namespace {
 
-QStringList captionsOf(const std::vector<MseLabel>& labels) {
-    QStringList captions;
-    for (const MseLabel& label : labels) captions << label.caption;
-    return captions;
-}
-
 // The series file in the scratch directory, as the tools leave it.
 void writeSeries(const Folders& folders, const QByteArray& text) {
     writeFile(folders.inScratch("resultfordisplay.txt"), text);
+}
+
+// A long training run: errors falling from 1 towards 0.001, the last ten 0.
+QByteArray longRun(int n) {
+    QByteArray text;
+    for (int i = 0; i < n; ++i)
+        text += QByteArray::number(i >= n - 10 ? 0.0 : 0.001 + std::exp(-i / 300.0), 'f', 6) + "\n";
+    return text;
+}
+
+// A window showing a run of 3000 iterations, 1000 x 700 pixels.
+struct LongRunPlot {
+    Folders folders;
+    Main main{tarnovaEdition()};
+    std::unique_ptr<MsePlotWindow> plot;
+
+    LongRunPlot() {
+        writeSeries(folders, longRun(3000));
+        plot = std::make_unique<MsePlotWindow>(main, MsePlotWindow::Series::Iterations);
+        plot->resize(1000, 700);
+        plot->show();
+    }
+};
+
+// A rectangle dragged with the left button from one data point to another.
+void drag(MsePlotWindow& plot, QPointF fromData, QPointF toData) {
+    const plots::MseView& view = plot.view();
+    const QPoint from(int(view.x.toPixel(fromData.x())), int(view.y.toPixel(fromData.y())));
+    const QPoint to(int(view.x.toPixel(toData.x())), int(view.y.toPixel(toData.y())));
+    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&plot, (from + to) / 2);
+    QTest::mouseMove(&plot, to);
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, to);
+}
+
+QStringList captionsOf(const std::vector<plots::TickCaption>& ticks) {
+    QStringList captions;
+    for (const plots::TickCaption& t : ticks) captions << t.text;
+    return captions;
 }
 
 }  // namespace
@@ -35,124 +70,17 @@ void writeSeries(const Folders& folders, const QByteArray& text) {
 class MsePlotTest : public QObject {
     Q_OBJECT
   private slots:
-    void xRangeGrowsInStepsOfTen_data();
-    void xRangeGrowsInStepsOfTen();
-    void fiftyIterationsAreLabelledEveryFifth();
-    void yRangeIsReachedInThousandths_data();
-    void yRangeIsReachedInThousandths();
-    void iterationPointsAndQuarterLabels();
-    void hiddenUnitPointsAreSpacedEvenlyAndLabelledWithTheirUnits();
     void seriesFilesAreReadOrExplained_data();
     void seriesFilesAreReadOrExplained();
     void iterationWindowPlotsTheSeriesWithTheRunsCaptions();
+    void pruningAndClusterPlotsCountFromZero();
     void hiddenUnitsWindowIsShownOnceByShowGraph();
+    void dragZoomsAndDoubleClickShowsEverything();
+    void logScaleShowsDecades();
+    void tooltipNamesThePointUnderThePointer();
     void unreadableSeriesIsExplainedInTheWindow();
     void pictureIsSavedAsPng();
 };
-
-void MsePlotTest::xRangeGrowsInStepsOfTen_data() {
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("c");
-    QTest::addColumn<int>("k");
-    QTest::newRow("none") << 0 << 1 << 0;
-    QTest::newRow("one") << 1 << 11 << 1;
-    QTest::newRow("ten") << 10 << 11 << 1;
-    QTest::newRow("eleven") << 11 << 21 << 2;
-    QTest::newRow("fifty") << 50 << 51 << 5;
-    QTest::newRow("fifty-one") << 51 << 61 << 6;
-    QTest::newRow("a thousand") << 1000 << 1001 << 100;
-}
-
-void MsePlotTest::xRangeGrowsInStepsOfTen() {
-    QFETCH(int, n);
-    QFETCH(int, c);
-    QFETCH(int, k);
-    const IterationAxis axis = iterationAxis(n);
-    QCOMPARE(axis.c, c);
-    QCOMPARE(axis.k, k);
-}
-
-void MsePlotTest::fiftyIterationsAreLabelledEveryFifth() {
-    const MsePicture picture = iterationPicture(std::vector<float>(50, 0.5f));
-    QCOMPARE(captionsOf(picture.xLabels),
-             QStringList({"1", "6", "11", "16", "21", "26", "31", "36", "41", "46"}));
-    for (int j = 0; j < 10; ++j) {
-        // Each label under the point of its iteration (iteration 5j + 1 is point 5j).
-        QCOMPARE(picture.xLabels[j].topLeft, QPointF(picture.points[5 * j].x(), 9060));
-        QVERIFY(picture.xLabels[j].centred);
-    }
-    // c = 51: fifty points 7920 / 51 twips apart from the y axis.
-    QCOMPARE(picture.points.size(), std::size_t(50));
-    QVERIFY(std::abs(picture.points[49].x() - (2640 + 49 * 7920.0 / 51)) < 1e-9);
-}
-
-void MsePlotTest::yRangeIsReachedInThousandths_data() {
-    QTest::addColumn<float>("largest");
-    QTest::addColumn<float>("expected");
-    QTest::addColumn<int>("steps");  // additions of 0.001 that reach it; 0: not a sum of steps
-    QTest::newRow("0.0123") << 0.0123f << 0.013f << 13;
-    QTest::newRow("exactly one step") << 0.001f << 0.001f << 1;
-    QTest::newRow("just above one step") << 0.00100001f << 0.002f << 2;
-    QTest::newRow("all zeros") << 0.0f << 0.001f << 1;
-    QTest::newRow("2.5, rounding piled up") << 2.5f << 2.5f << 0;
-    QTest::newRow("beyond the steps") << 54321.5f << 54322.0f << 0;
-}
-
-void MsePlotTest::yRangeIsReachedInThousandths() {
-    QFETCH(float, largest);
-    QFETCH(float, expected);
-    QFETCH(int, steps);
-    const float yMax = mseAxisMaximum(largest);
-    QVERIFY2(std::abs(yMax - expected) <= 0.0011f, qPrintable(QString::number(yMax, 'g', 9)));
-    QVERIFY(yMax >= largest);
-    if (steps > 0) {
-        // The same single-precision sum, one step fewer, falls short.
-        float sum = 0.0f;
-        for (int i = 0; i < steps; ++i) sum += 0.001f;
-        QCOMPARE(yMax, sum);
-        QVERIFY(sum - 0.001f < largest || largest == 0.0f);
-    }
-}
-
-void MsePlotTest::iterationPointsAndQuarterLabels() {
-    const std::vector<float> values = {0.0123f, 0.0065f, 0.0f};
-    const MsePicture picture = iterationPicture(values);
-    QCOMPARE(picture.yAxis, QLineF(2640, 1680, 2640, 9000));
-    QCOMPARE(picture.xAxis, QLineF(2640, 9000, 10560, 9000));
-    QCOMPARE(captionsOf(picture.yLabels), QStringList({"0.00325", "0.0065", "0.00975", "0.013"}));
-    for (int j = 0; j < 4; ++j)
-        QCOMPARE(picture.yLabels[j].topLeft, QPointF(1800, 9000 - 1830 * (j + 1)));
-    QCOMPARE(picture.points.size(), std::size_t(3));
-    // c = 11: points 720 twips apart; heights as fractions of 0.013 of the 7320-twip axis.
-    QCOMPARE(picture.points[0].x(), 2640.0);
-    QCOMPARE(picture.points[1].x(), 2640.0 + 720);
-    QVERIFY(std::abs(picture.points[0].y() - (9000 - 0.0123 / 0.013 * 7320)) < 0.5);
-    QVERIFY(std::abs(picture.points[1].y() - (9000 - 0.5 * 7320)) < 0.5);
-    QCOMPARE(picture.points[2].y(), 9000.0);
-}
-
-void MsePlotTest::hiddenUnitPointsAreSpacedEvenlyAndLabelledWithTheirUnits() {
-    const MsePicture picture = hiddenUnitsPicture({{0, 0.8f}, {1, 0.4f}, {3, 0.2f}});
-    QCOMPARE(picture.yAxis, QLineF(2040, 960, 2040, 8280));
-    QCOMPARE(picture.xAxis, QLineF(2040, 8280, 9960, 8280));
-    QCOMPARE(picture.points.size(), std::size_t(3));
-    // 0.8 is reached by 800 single-precision steps of 0.001, a little above 0.8.
-    QVERIFY(std::abs(picture.yMaximum - 0.8f) < 0.0011f);
-    const double perMse = 7320 / static_cast<double>(picture.yMaximum);
-    const double xs[] = {2040, 2040 + 2640, 2040 + 5280};
-    const double mses[] = {0.8, 0.4, 0.2};
-    for (int j = 0; j < 3; ++j) {
-        QCOMPARE(picture.points[j].x(), xs[j]);
-        QVERIFY(std::abs(picture.points[j].y() - (8280 - mses[j] * perMse)) < 0.01);
-    }
-    QCOMPARE(captionsOf(picture.xLabels), QStringList({"0", "1", "3"}));
-    for (std::size_t j = 0; j < 3; ++j)
-        QCOMPARE(picture.xLabels[j].topLeft.x(), picture.points[j].x());
-    // The top label names the top of the axis in thousandths.
-    QCOMPARE(picture.yLabels.back().caption,
-             QString::number(std::round(picture.yMaximum * 1000.0) / 1000.0, 'g', 6));
-    QCOMPARE(picture.yLabels[0].topLeft, QPointF(1200, 8280 - 1830));
-}
 
 void MsePlotTest::seriesFilesAreReadOrExplained_data() {
     QTest::addColumn<bool>("present");
@@ -214,17 +142,33 @@ void MsePlotTest::iterationWindowPlotsTheSeriesWithTheRunsCaptions() {
     QCOMPARE(plot->objectName(), QString("graph"));
     QCOMPARE(plot->windowTitle(), QString("Graph"));
     QVERIFY(plot->message().isEmpty());
-    QCOMPARE(plot->picture().points.size(), std::size_t(3));
+    QCOMPARE(plot->points().x, (std::vector<double>{1, 2, 3}));
     QCOMPARE(plot->captions().title, QString("MSE vs ITERATION PLOT FOR OWO-HWO ALGORITHM"));
     QCOMPARE(plot->captions().xAxis, QString("ITERATION"));
+    // Every point on the line; the error axis starts at a captioned 0 on the x axis.
+    QCOMPARE(plot->view().line.size(), std::size_t(3));
+    QCOMPARE(plot->view().markers.size(), std::size_t(3));
+    QCOMPARE(plot->view().yTicks.front().text, QString("0"));
     delete plot;
+}
 
-    main.setMsePlotCaptions(
-        {"MLP Pruning MSE vs No of Basis Function", "MSE", "No of Basis Function"});
-    plot = new MsePlotWindow(main, MsePlotWindow::Series::Iterations);
-    QCOMPARE(plot->captions().title, QString("MLP Pruning MSE vs No of Basis Function"));
-    QCOMPARE(plot->captions().xAxis, QString("No of Basis Function"));
-    delete plot;
+void MsePlotTest::pruningAndClusterPlotsCountFromZero() {
+    // The pruning table and the PLN table both start at 0 (no hidden unit, the
+    // global map alone): the plot numbers its points as they do.
+    Folders folders;
+    writeSeries(folders, "0.9\n0.5\n0.3\n0.2\n");
+    Main main(tarnovaEdition());
+    main.setMsePlotCaptions({"MLP Pruning MSE vs No of Basis Function", "MSE",
+                             "No of Basis Function", 0, "Hidden units"});
+    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
+    QCOMPARE(plot.points().x, (std::vector<double>{0, 1, 2, 3}));
+    QCOMPARE(plot.range().x.low, 0.0);
+    QCOMPARE(plot.range().x.high, 3.0);
+    QCOMPARE(plot.view().xTicks.front().text, QString("0"));
+    QCOMPARE(plot.view().xTicks.back().text, QString("3"));
+    // The network of 3 hidden units sits above the caption "3".
+    QCOMPARE(plot.view().line[3].x(), plot.view().xTicks.back().anchor.x());
+    QCOMPARE(plot.pointTip(plot.view().line[3]), QString("Hidden units 3: MSE 0.2"));
 }
 
 void MsePlotTest::hiddenUnitsWindowIsShownOnceByShowGraph() {
@@ -239,8 +183,12 @@ void MsePlotTest::hiddenUnitsWindowIsShownOnceByShowGraph() {
     auto* sizing = main.findChild<MsePlotWindow*>("mlpSizegraphFrm");
     QVERIFY(sizing);
     QCOMPARE(sizing->windowTitle(), QString("MLP Sizing Graph"));
-    QCOMPARE(sizing->picture().points.size(), std::size_t(3));
     QCOMPARE(sizing->captions().xAxis, QString("No of Hidden Units"));
+    // Each point at its own number of hidden units, 2 skipped.
+    QCOMPARE(sizing->points().x, (std::vector<double>{0, 1, 3}));
+    const auto& line = sizing->view().line;
+    QVERIFY(std::abs((line[2].x() - line[1].x()) - 2 * (line[1].x() - line[0].x())) < 1e-9);
+    QCOMPARE(sizing->pointTip(line[1]), QString("Hidden units 1: MSE 0.4"));
     QVERIFY(main.showGraphButton()->isHidden());
     QCOMPARE(readFile(folders.inScratch("flagmlpsize.txt")), QByteArray("0"));
 
@@ -252,7 +200,68 @@ void MsePlotTest::hiddenUnitsWindowIsShownOnceByShowGraph() {
     main.showGraph();
     auto* graph = main.findChild<MsePlotWindow*>("graph");
     QVERIFY(graph);
-    QCOMPARE(graph->picture().points.size(), std::size_t(2));
+    QCOMPARE(graph->points().mse.size(), std::size_t(2));
+}
+
+void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCOMPARE(plot.view().line.size(), std::size_t(3000));
+    QVERIFY(plot.view().markers.size() <= 100);
+    const plots::DataRect full = plot.range();
+    QCOMPARE(full.x.low, 1.0);
+    QCOMPARE(full.x.high, 3000.0);
+
+    // Over iterations 2000 to 2500, errors 0 to 0.05 (to the pixel).
+    drag(plot, {2000, 0.05}, {2500, 0});
+    const plots::DataRect zoomed = plot.range();
+    QVERIFY2(std::abs(zoomed.x.low - 2000) < 5 && std::abs(zoomed.x.high - 2500) < 5,
+             qPrintable(QString("%1 %2").arg(zoomed.x.low).arg(zoomed.x.high)));
+    QVERIFY(std::abs(zoomed.y.high - 0.05) < 0.005);
+    QVERIFY(plot.view().line.size() < 520);
+    QVERIFY(plot.view().xTicks.front().value >= 2000);
+
+    // A click is no rectangle: the view stays.
+    const QPoint middle = plot.view().axes.center().toPoint();
+    QTest::mouseClick(&plot, Qt::LeftButton, {}, middle);
+    QCOMPARE(plot.range().x.low, zoomed.x.low);
+
+    QTest::mouseDClick(&plot, Qt::LeftButton, {}, middle);
+    QCOMPARE(plot.range().x.low, full.x.low);
+    QCOMPARE(plot.range().x.high, full.x.high);
+    QCOMPARE(plot.range().y.high, full.y.high);
+    QCOMPARE(plot.view().line.size(), std::size_t(3000));
+}
+
+void MsePlotTest::logScaleShowsDecades() {
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCOMPARE(captionsOf(plot.view().yTicks).front(), QString("0"));
+    QTest::mouseClick(plot.logScaleBox(), Qt::LeftButton);
+    QVERIFY(plot.logarithmic());
+    QCOMPARE(captionsOf(plot.view().yTicks), QStringList({"0.01", "0.1", "1"}));
+    // The errors of 0 at the end lie on the floor of the axis, with no marker.
+    QCOMPARE(plot.view().line.back().y(), plot.view().area.bottom());
+    QVERIFY(plot.view().markers.back().y() < plot.view().area.bottom());
+    QTest::mouseClick(plot.logScaleBox(), Qt::LeftButton);
+    QVERIFY(!plot.logarithmic());
+    QCOMPARE(plot.view().yTicks.front().text, QString("0"));
+}
+
+void MsePlotTest::tooltipNamesThePointUnderThePointer() {
+    Folders folders;
+    writeSeries(folders, "0.5\n0.25\n0.125\n0.0625\n");
+    Main main(tarnovaEdition());
+    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    const QPointF third = plot.view().line[2];
+    QCOMPARE(plot.pointTip(third + QPointF(3, -2)), QString("Iteration 3: MSE 0.125"));
+    QCOMPARE(plot.pointTip(third + QPointF(40, 40)), QString());
+    QTest::mouseMove(&plot, third.toPoint());
+    QTRY_COMPARE(QToolTip::text(), QString("Iteration 3: MSE 0.125"));
 }
 
 void MsePlotTest::unreadableSeriesIsExplainedInTheWindow() {
@@ -260,7 +269,7 @@ void MsePlotTest::unreadableSeriesIsExplainedInTheWindow() {
     Main main(tarnovaEdition());
     MsePlotWindow missing(main, MsePlotWindow::Series::Iterations);
     QVERIFY(missing.message().contains("cannot be read"));
-    QVERIFY(missing.picture().points.empty());
+    QVERIFY(missing.points().mse.empty());
     writeSeries(folders, "0.5\nlost\n");
     MsePlotWindow broken(main, MsePlotWindow::Series::HiddenUnits);
     QVERIFY(broken.message().contains("Line 2"));
@@ -271,17 +280,19 @@ void MsePlotTest::unreadableSeriesIsExplainedInTheWindow() {
 }
 
 void MsePlotTest::pictureIsSavedAsPng() {
-    Folders folders;
-    writeSeries(folders, "0.5\n0.25\n0.125\n0.1\n");
     RecordedPrompts answers;
+    LongRunPlot window;
+    MsePlotWindow& plot = *window.plot;
+    const Folders& folders = window.folders;
     folders.chooseWorkingDirectory();
-    Main main(tarnovaEdition());
-    MsePlotWindow plot(main, MsePlotWindow::Series::Iterations);
-    plot.show();
-    answers.fileToOpen = folders.inWork("mse");  // the save dialog's answer
-    for (QPushButton* b : plot.findChildren<QPushButton*>())
-        if (b->text() == "Save Picture") b->click();
-    QImage saved(folders.inWork("mse.png"));
+    auto saveAs = [&](const QString& name) {
+        answers.fileToOpen = folders.inWork(name);  // the save dialog's answer
+        for (QPushButton* b : plot.findChildren<QPushButton*>())
+            if (b->text() == "Save Picture") b->click();
+        return QImage(folders.inWork(name + ".png"));
+    };
+    const QImage saved = saveAs("mse");
+    (folders.inWork("mse.png"));
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.size(), plot.size());
     QVERIFY(answers.messages.isEmpty());
@@ -291,6 +302,12 @@ void MsePlotTest::pictureIsSavedAsPng() {
         for (int x = 0; x < saved.width() && !green; ++x)
             green = saved.pixel(x, y) == qRgb(0x80, 0xFF, 0x80);
     QVERIFY(green);
+
+    // What is saved is what is shown: a zoomed view gives another picture.
+    drag(plot, {100, 0.8}, {400, 0.1});
+    const QImage zoomed = saveAs("zoomed");
+    QCOMPARE(zoomed.size(), saved.size());
+    QVERIFY(zoomed != saved);
 }
 
 QTEST_MAIN(MsePlotTest)

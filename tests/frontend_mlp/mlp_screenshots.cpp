@@ -1,13 +1,16 @@
 // Pictures of the MLP dialogs and the MSE plots, for looking at them:
-//   xvfb-run -a -s "-screen 0 1280x800x24" mlp_screenshots <folder>
+//   xvfb-run -a -s "-screen 0 1600x1000x24" mlp_screenshots <folder>
 // (or tests/frontend_mlp/screenshots.sh). Uses a throw-away scratch directory.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +36,18 @@ void save(QWidget* window, const QString& folder, const QString& name) {
     window->grab().save(file);
     std::printf("%s  \"%s\"  %dx%d\n", qPrintable(file), qPrintable(window->windowTitle()),
                 window->width(), window->height());
+}
+
+// A rectangle dragged with the left button, as a person zooms.
+void drag(QWidget* window, QPointF from, QPointF to) {
+    auto send = [window](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                         Qt::MouseButtons held) {
+        QMouseEvent event(type, at, window->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void fill(QWidget* dialog, const char* name, const QString& text) {
@@ -95,5 +110,28 @@ int main(int argc, char** argv) {
     save(new MsePlotWindow(main, MsePlotWindow::Series::HiddenUnits), folder, "mlpSizegraphFrm");
     writeSeries(scratch, "0.5\nnot a number\n");
     save(new MsePlotWindow(main, MsePlotWindow::Series::Iterations), folder, "graph-unreadable");
+
+    // A long run on a large window: as it opens, on decades, and zoomed into its tail.
+    QByteArray longRun;
+    for (int i = 0; i < 3000; ++i) {
+        const double wobble = 0.02 * std::exp(-i / 900.0) * std::sin(i / 7.0);
+        longRun += QByteArray::number(0.004 + 0.8 * std::exp(-i / 250.0) + wobble, 'f', 6) + "\n";
+    }
+    writeSeries(scratch, longRun);
+    auto* long3000 = new MsePlotWindow(main, MsePlotWindow::Series::Iterations);
+    long3000->resize(1500, 900);
+    save(long3000, folder, "graph-3000");
+    long3000->logScaleBox()->setChecked(true);
+    save(long3000, folder, "graph-3000-log");
+    long3000->logScaleBox()->setChecked(false);
+    const plots::MseView& view = long3000->view();
+    drag(long3000, QPointF(view.x.toPixel(1500), view.y.toPixel(0.03)),
+         QPointF(view.x.toPixel(3000), view.y.toPixel(0)));
+    save(long3000, folder, "graph-3000-zoomed");
+
+    main.setMsePlotCaptions({"MLP Pruning MSE vs No of Basis Function", "MSE",
+                             "No of Basis Function", 0, "Hidden units"});
+    writeSeries(scratch, "0.900000\n0.410000\n0.230000\n0.150000\n0.120000\n0.110000\n");
+    save(new MsePlotWindow(main, MsePlotWindow::Series::Iterations), folder, "graph-pruning");
     return 0;
 }

@@ -8,4 +8,4 @@ pictures=$(realpath -m "${2:-$build/mlp-screenshots}")
 program="$build/tests/mlp_screenshots"
 [[ -x "$program" ]] || { echo "$program is not built (target mlp_screenshots)" >&2; exit 1; }
 mkdir -p "$pictures"
-xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$pictures"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$program" "$pictures"

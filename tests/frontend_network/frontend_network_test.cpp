@@ -296,9 +296,20 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     QVERIFY2(graph->message().isEmpty(), qPrintable(graph->message()));
     QCOMPARE(graph->captions().title, QString("PLN Training MSE vs No of Clusters"));
     QCOMPARE(graph->captions().xAxis, QString("No of Clusters"));
-    QCOMPARE(graph->picture().points.size(),
+    QCOMPARE(graph->points().mse.size(),
              size_t(linesOf(readFile(bench.folders.inScratch("resultfordisplay.txt"))).size()));
-    QCOMPARE(graph->picture().points.size(), size_t(10));
+    QCOMPARE(graph->points().mse.size(), size_t(10));
+    // Numbered as the report numbers its rows: from 0, the global map alone.
+    std::vector<double> reportedModules;
+    for (const QString& line : linesOf(readFile(bench.folders.inScratch("result.txt")))) {
+        const QStringList words = line.simplified().split(' ');
+        bool count = false, mse = false;
+        const int modules = words.value(0).toInt(&count);
+        words.value(1).toDouble(&mse);
+        if (words.size() == 2 && count && mse) reportedModules.push_back(modules);
+    }
+    QCOMPARE(graph->points().x, reportedModules);
+    QCOMPARE(graph->points().x.front(), 0.0);
     graph->close();
 
     // Testing: the weights chosen after the input; the status names the input.

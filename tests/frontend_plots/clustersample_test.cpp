@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "tests/support/scratch.h"
@@ -39,6 +40,7 @@ TEST_F(ClusterSampleFile, PointsShareTheCentersPlaneAndColourByNearestCenter) {
     cluster::ClusterJob job{scratch("blobs.tra").string(), 3, 2, 3, 1};
     auto sample = sampleClusterData(job, scratch("copy.bin"));
     ASSERT_TRUE(sample.ok()) << sample.error();
+    EXPECT_FALSE(std::filesystem::exists(scratch("copy.bin"))) << "the working copy is gone";
     EXPECT_EQ(sample->patterns, 9000u);
     ASSERT_EQ(sample->points.size(), 5000u);
     ASSERT_EQ(sample->vectors.size(), 10000u);
@@ -68,6 +70,41 @@ TEST_F(ClusterSampleFile, PointsShareTheCentersPlaneAndColourByNearestCenter) {
     ASSERT_GE(axes.xTicks.size(), 2u);
     EXPECT_GE(axes.xTicks.front(), axes.range.x.low);
     EXPECT_LE(axes.xTicks.back(), axes.range.x.high);
+}
+
+// Centers from the tool's display file, wherever they lie: each on a finite
+// pixel inside the picture, in the order of its coordinates.
+TEST(ClusterAxes, CentersAnywhereLandInsideThePictureInOrder) {
+    const std::vector<std::vector<QPointF>> cases = {
+        {{1, 1}, {0, 0}, {0.5, 0.25}},
+        {{3, -2}},
+        {{2, 4}, {2, 0}},
+        {{7, 7}, {7, 7}},
+        {{1e308, -1e308}, {-1e308, 1e308}},
+        {{4.9e-324, 1}, {0, 0}},
+    };
+    for (const auto& centers : cases) {
+        SCOPED_TRACE(centers.front().x());
+        const ClusterAxes axes = clusterAxes({}, centers);
+        const AxisMap x{axes.range.x, 0, 1000}, y{axes.range.y, 300, 0};
+        for (const QPointF& a : centers) {
+            const double ax = x.toPixel(a.x()), ay = y.toPixel(a.y());
+            ASSERT_TRUE(std::isfinite(ax) && std::isfinite(ay));
+            EXPECT_GT(ax, 0);
+            EXPECT_LT(ax, 1000);
+            EXPECT_GT(ay, 0);
+            EXPECT_LT(ay, 300);
+            for (const QPointF& b : centers) {
+                if (a.x() > b.x()) {
+                    EXPECT_GT(ax, x.toPixel(b.x()));
+                }
+                if (a.y() > b.y()) {
+                    EXPECT_LT(ay, y.toPixel(b.y())) << "larger values higher up";
+                }
+            }
+        }
+        for (double t : axes.xTicks) EXPECT_TRUE(t >= axes.range.x.low && t <= axes.range.x.high);
+    }
 }
 
 TEST(ClusterSample, NearestInThePlaneTiesToTheLowerCenter) {

@@ -9,10 +9,10 @@ namespace tarnova::plots {
 namespace {
 
 // A long training run: errors falling from 1 towards 0.001 over 3000 iterations.
-std::vector<float> longRun(size_t n = 3000) {
+MseSeries longRun(size_t n = 3000) {
     std::vector<float> values;
     for (size_t i = 0; i < n; ++i) values.push_back(float(0.001 + std::exp(-double(i) / 300.0)));
-    return values;
+    return numberedSeries(values, 1, "Iteration");
 }
 
 const QRectF kAxes(60, 20, 800, 400);
@@ -37,11 +37,11 @@ TEST(MseMarkers, AtMostAHundredEvenlySpreadWithFirstAndLast) {
 }
 
 TEST(MseView, ALongRunIsALineWithFewMarkersAndCaptionsClearOfThem) {
-    const std::vector<float> values = longRun();
+    const MseSeries values = longRun();
     for (bool logarithmic : {false, true}) {
         SCOPED_TRACE(logarithmic ? "log" : "linear");
         MseView view = mseView(values, kAxes, fullMseRange(values, logarithmic), logarithmic);
-        EXPECT_EQ(view.line.size(), values.size());
+        EXPECT_EQ(view.line.size(), values.mse.size());
         EXPECT_LE(view.markers.size(), 100u);
         EXPECT_GE(view.markers.size(), 99u);
         const QRectF clear = view.area.adjusted(-kMseMarkerRadius, -kMseMarkerRadius,
@@ -58,12 +58,12 @@ TEST(MseView, ALongRunIsALineWithFewMarkersAndCaptionsClearOfThem) {
 }
 
 TEST(MseView, LinearAxisHasAZeroLabelAtTheBottomAndLogAxisDecades) {
-    const std::vector<float> values = longRun();
+    const MseSeries values = longRun();
     MseView linear = mseView(values, kAxes, fullMseRange(values, false), false);
     ASSERT_FALSE(linear.yTicks.empty());
     EXPECT_EQ(linear.yTicks.front().text, "0");
     EXPECT_DOUBLE_EQ(linear.yTicks.front().anchor.y(), linear.area.bottom());
-    EXPECT_DOUBLE_EQ(linear.y.toPixel(values.front()), linear.area.top());
+    EXPECT_DOUBLE_EQ(linear.y.toPixel(values.mse.front()), linear.area.top());
 
     MseView log = mseView(values, kAxes, fullMseRange(values, true), true);
     std::vector<QString> captions;
@@ -78,7 +78,7 @@ TEST(MseView, LinearAxisHasAZeroLabelAtTheBottomAndLogAxisDecades) {
 }
 
 TEST(MseView, DraggingARectangleZoomsAndResetShowsEverything) {
-    const std::vector<float> values = longRun();
+    const MseSeries values = longRun();
     const DataRect full = fullMseRange(values, false);
     MseView view = mseView(values, kAxes, full, false);
     // The tail: iterations 2000 to 3000, errors up to 0.01.
@@ -108,7 +108,7 @@ TEST(MseView, DraggingARectangleZoomsAndResetShowsEverything) {
 }
 
 TEST(MseView, TooltipNamesTheNearestPointWithinReach) {
-    const std::vector<float> values = {0.5f, 0.25f, 0.125f, 0.0625f};
+    const MseSeries values = numberedSeries({0.5f, 0.25f, 0.125f, 0.0625f}, 1, "Iteration");
     MseView view = mseView(values, kAxes, fullMseRange(values, false), false);
     const QPointF third(view.x.toPixel(3), view.y.toPixel(0.125));
     auto hit = pointNear(view, values, third + QPointF(3, -2));
@@ -116,6 +116,48 @@ TEST(MseView, TooltipNamesTheNearestPointWithinReach) {
     EXPECT_EQ(hit->index, 2u);
     EXPECT_EQ(hit->tooltip, "Iteration 3: MSE 0.125");
     EXPECT_FALSE(pointNear(view, values, third + QPointF(40, 40)).has_value());
+}
+
+TEST(MseView, FullRangeCoversEverySeries) {
+    struct Case {
+        const char* name;
+        std::vector<float> values;
+        int first;
+        bool logarithmic;
+        DataRect range;
+    } cases[] = {
+        {"counted from 0", {0.9f, 0.5f, 0.25f}, 0, false, {{0, 2}, {0, 0.9f}}},
+        {"one point", {0.3f}, 1, false, {{1, 2}, {0, 0.3f}}},
+        {"all zeros", {0, 0, 0}, 1, false, {{1, 3}, {0, 1}}},
+        {"a negative error", {-0.1f, 0.4f}, 1, false, {{1, 2}, {-0.1f, 0.4f}}},
+        {"log, zeros left out", {0, 0.01f, 1}, 1, true, {{1, 3}, {0.01f, 1}}},
+        {"log, one decade at least", {0.5f, 0.4f}, 1, true, {{1, 2}, {0.4f, 4.0f}}},
+        {"log, all zeros", {0, 0}, 1, true, {{1, 2}, {0.1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataRect r = fullMseRange(numberedSeries(c.values, c.first, "x"), c.logarithmic);
+        EXPECT_DOUBLE_EQ(r.x.low, c.range.x.low);
+        EXPECT_DOUBLE_EQ(r.x.high, c.range.x.high);
+        EXPECT_NEAR(r.y.low, c.range.y.low, 1e-7);
+        EXPECT_NEAR(r.y.high, c.range.y.high, 1e-7);
+    }
+}
+
+TEST(MseView, UnevenPointsSitAtTheirOwnNumbers) {
+    // A size prediction skips numbers of hidden units: 0, 1, 3, 4, 6.
+    MseSeries sizing{{0, 1, 3, 4, 6}, {0.8f, 0.5f, 0.3f, 0.25f, 0.2f}, "Hidden units"};
+    MseView view = mseView(sizing, kAxes, fullMseRange(sizing, false), false);
+    ASSERT_EQ(view.line.size(), 5u);
+    const double unit = view.line[1].x() - view.line[0].x();
+    EXPECT_NEAR(view.line[2].x() - view.line[1].x(), 2 * unit, 1e-9);
+    EXPECT_NEAR(view.line[4].x(), view.area.right(), 1e-9);
+    auto hit = pointNear(view, sizing, view.line[3]);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->tooltip, "Hidden units 4: MSE 0.25");
+    // Zoomed between two whole numbers the x axis has no tick rather than one outside.
+    MseView between = mseView(sizing, kAxes, {{1.2, 1.8}, {0, 1}}, false);
+    EXPECT_TRUE(between.xTicks.empty());
 }
 
 TEST(PlotAxes, NiceTicksAreRoundStepsInsideTheSpan) {
@@ -131,6 +173,20 @@ TEST(PlotAxes, NiceTicksAreRoundStepsInsideTheSpan) {
     };
     for (const Case& c : cases) {
         std::vector<double> ticks = niceTicks(c.span);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.span.low << " " << c.span.high;
+        for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12);
+    }
+    struct LogCase {
+        Span span;
+        std::vector<double> ticks;
+    } logCases[] = {
+        {{0.00105, 1.001}, {0.01, 0.1, 1}},
+        {{0.002, 0.8}, {0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5}},
+        {{1, 10}, {1, 2, 5, 10}},
+        {{0.31, 0.42}, {0.35, 0.4}},
+    };
+    for (const LogCase& c : logCases) {
+        std::vector<double> ticks = decadeTicks(c.span);
         ASSERT_EQ(ticks.size(), c.ticks.size()) << c.span.low << " " << c.span.high;
         for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12);
     }

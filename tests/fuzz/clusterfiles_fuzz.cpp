@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/plots/clusterplot.h"
+#include "frontend/plots/clustersample.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(centers->size() == size_t(clusters));
         for (const auto& point : *centers)
             check(std::isfinite(point.x()) && std::isfinite(point.y()));
-        auto marks = tarnova::plots::centerMarks(*centers, QSizeF(6000, 5000));
-        for (const auto& mark : marks) check(std::isfinite(mark.x()) && std::isfinite(mark.y()));
+        // Placed on the picture's axes, every center lands on a finite pixel.
+        const auto axes = tarnova::plots::clusterAxes({}, *centers);
+        const tarnova::plots::AxisMap x{axes.range.x, 60, 1000}, y{axes.range.y, 300, 10};
+        for (const auto& point : *centers)
+            check(std::isfinite(x.toPixel(point.x())) && std::isfinite(y.toPixel(point.y())));
     } else {
         check(!centers.error().empty());
     }

@@ -6,9 +6,13 @@ if(Qt6_FOUND)
         ${CMAKE_SOURCE_DIR}/frontend/plots/mseseries.cpp
         ${CMAKE_SOURCE_DIR}/frontend/plots/clusterplot.cpp
         ${CMAKE_SOURCE_DIR}/frontend/plots/diagnostics.cpp
+        ${CMAKE_SOURCE_DIR}/frontend/plots/clustersample.cpp
+        ${CMAKE_SOURCE_DIR}/frontend/plots/plotaxes.cpp
         ${CMAKE_SOURCE_DIR}/frontend/shell/shellpaths.cpp)
     target_include_directories(tarnova_plot_readers PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(tarnova_plot_readers PUBLIC Qt6::Widgets tarnova_common)
+    # The cluster picture's axes come with the data sample, which uses the
+    # clustering tools' own code.
+    target_link_libraries(tarnova_plot_readers PUBLIC Qt6::Widgets tarnova_common tarnova_cluster)
     tarnova_add_fuzzer(mseseries LIBRARIES tarnova_plot_readers)
     tarnova_add_fuzzer(clusterfiles LIBRARIES tarnova_plot_readers)
     tarnova_add_fuzzer(diagnostics LIBRARIES tarnova_plot_readers)

@@ -44,6 +44,9 @@ void ClusteringDialog::startWithPlot(RunPlan plan) {
     const int iterations = lists_[3]->currentText().trimmed().toInt();
     const int clusters = lists_[2]->currentText().trimmed().toInt();
     plot_ = new plots::ClusterPlotWindow(mainWindow(), run(), plotLayout_, iterations, clusters);
+    plot_->showData({file_->text().trimmed().toStdString(),
+                     lists_[0]->currentText().trimmed().toInt(),
+                     lists_[1]->currentText().trimmed().toInt(), clusters, iterations});
     plotRunning_ = true;
     plot_->showMaximized();
     plot_->beginExchange();

@@ -30,8 +30,8 @@ RunPlan netshrinkRun(const QString& statusData, const QString& suffix) {
     plan.refusals = {{-2, kMismatch}, {-10, kMismatch}};
     form::showDataFile(plan, form::kTrainingDataStatus, statusData, GraphButton::ShownEnabled);
     plan.atEnd.report = form::kResultFile;
-    plan.atEnd.plotCaptions =
-        MsePlotCaptions{"MLP Pruning MSE vs No of Basis Function", "MSE", "No of Basis Function"};
+    plan.atEnd.plotCaptions = MsePlotCaptions{"MLP Pruning MSE vs No of Basis Function", "MSE",
+                                              "No of Basis Function", 0, "Hidden units"};
     plan.atEnd.copies = {{form::kResultFile, "\\resultprune" + suffix + ".txt"},
                          {"resultprune.wts", "\\resultprune" + suffix + ".wts"}};
     return plan;

@@ -115,8 +115,10 @@ void PlnTrainingDialog::start() {
         return QString();
     };
     plan.job = job;
-    plan.atEnd.plotCaptions =
-        MsePlotCaptions{"PLN Training MSE vs No of Clusters", "MSE", "No of Clusters"};
+    // With a last size of 1 written above, the report's rows, and so the series,
+    // start at 0 modules (the global map alone).
+    plan.atEnd.plotCaptions = MsePlotCaptions{"PLN Training MSE vs No of Clusters", "MSE",
+                                              "No of Clusters", 0, "Clusters"};
     plan.atEnd.copiesListedIn = kWeightsList;
     plan.atEnd.copies = {{form::kResultFile, "\\resultpln.txt"}};
 
