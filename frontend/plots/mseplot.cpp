@@ -11,7 +11,6 @@
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
-#include "frontend/shell/sizinggraph.h"
 
 namespace tarnova {
 
@@ -56,11 +55,12 @@ QFont twipsFont(double points, bool bold) {
 
 }  // namespace
 
-MsePlotWindow::MsePlotWindow(Main& main, Series series)
+MsePlotWindow::MsePlotWindow(Main& main, Series series, std::filesystem::path seriesFile)
     : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       main_(main),
-      series_(series) {
+      series_(series),
+      seriesFile_(seriesFile.empty() ? scratchPath("resultfordisplay.txt") : std::move(seriesFile)) {
     const PlotDesign& design = designOf(series);
     setObjectName(design.formName);
     setWindowTitle(design.caption);
@@ -89,7 +89,7 @@ MsePlotWindow::MsePlotWindow(Main& main, Series series)
 }
 
 void MsePlotWindow::loadSeries() {
-    const auto file = scratchPath("resultfordisplay.txt");
+    const auto& file = seriesFile_;
     if (series_ == Series::Iterations) {
         auto values = readMseSeries(file);
         if (values)
@@ -103,10 +103,6 @@ void MsePlotWindow::loadSeries() {
         picture_ = hiddenUnitsPicture(*points);
     else
         message_ = QString::fromStdString(points.error());
-    // The sizing plot is shown once: the next "Show Graph" plots the MSE against
-    // iteration of whatever ran since.
-    main_.showGraphButton()->hide();
-    SizingGraphFlag::recordSizingPlotShown();
 }
 
 double MsePlotWindow::scale(QSize size) const {
@@ -209,7 +205,10 @@ void MsePlotWindow::chooseFileAndSave() {
     const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
                                           kPngFilter, ".png");
     if (file.isEmpty()) return;
-    if (!savePicture(file)) inform(this, "The picture could not be saved as " + file + ".");
+    if (!savePicture(file))
+        inform(this, "The picture could not be saved as " + file + ".");
+    else
+        main_.showSavedFiles({file});
 }
 
 }  // namespace tarnova

@@ -4,16 +4,16 @@
 //                      (or, with the captions its run set, the MSE against the
 //                      number of clusters or of basis functions);
 //   `mlpSizegraphFrm`  "MLP Sizing Graph": the MSE against the number of hidden
-//                      units of the last size prediction run. Shown once: after
-//                      plotting it hides "Show Graph" and clears the sizing-graph flag.
+//                      units of the last size prediction run.
 //
-// Each window reads resultfordisplay.txt from the scratch directory once, when it
-// opens, and keeps that picture until it is closed. A series that cannot be plotted
+// Each window reads its series once, when it opens (the copy that "Show Graph" kept
+// of the shown run's resultfordisplay.txt), and keeps that picture until it is closed. A series that cannot be plotted
 // is explained in the window instead. "Save Picture" writes the plot as a PNG file.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <filesystem>
 
 #include "frontend/plots/msegeometry.h"
 #include "frontend/shell/mainwindow.h"
@@ -28,7 +28,9 @@ class MsePlotWindow : public QDialog {
   public:
     enum class Series { Iterations, HiddenUnits };
 
-    MsePlotWindow(Main& main, Series series);
+    // `seriesFile`: the series to plot; empty for resultfordisplay.txt in the
+    // scratch directory.
+    MsePlotWindow(Main& main, Series series, std::filesystem::path seriesFile = {});
 
     Series series() const { return series_; }
     const MsePicture& picture() const { return picture_; }
@@ -53,6 +55,7 @@ class MsePlotWindow : public QDialog {
 
     Main& main_;
     Series series_;
+    std::filesystem::path seriesFile_;
     MsePlotCaptions captions_;
     MsePicture picture_;
     QString message_;

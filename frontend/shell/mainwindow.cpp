@@ -21,6 +21,7 @@
 #include "frontend/shell/runrecords.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/sizinggraph.h"
+#include "frontend/shell/tooldialog.h"
 #include "frontend/shell/workingdirectory.h"
 
 namespace tarnova {
@@ -155,6 +156,11 @@ void Main::createStatusBar() {
         if (i == 1) dataPanel_ = panel;
         if (i == 2 && edition_.hasWorkingDirectoryPanel) directoryPanel_ = panel;
     }
+    // Not a panel: it appears at the left only while it names saved files.
+    savedFiles_ = new QLabel;
+    savedFiles_->setObjectName("SavedFiles");
+    savedFiles_->hide();
+    bar->addWidget(savedFiles_, 1);
     clockPanel_ = addPanel(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
                            edition_.clockTooltip, 0);
     clock_ = new QTimer(this);
@@ -202,7 +208,10 @@ void Main::setTitle(const QString& text) {
 
 QString Main::title() const { return title_->text(); }
 
-void Main::clearResults() { results_->clear(); }
+void Main::clearResults() {
+    results_->clear();
+    showsRunReport_ = false;
+}
 
 QString Main::resultsText() const { return results_->toPlainText(); }
 
@@ -215,18 +224,39 @@ bool Main::showResultsFile(const std::filesystem::path& file) {
     }
     results_->setPlainText(*text);
     results_->moveCursor(QTextCursor::Start);
+    showsRunReport_ = false;
+    return true;
+}
+
+bool Main::showRunReport(const std::filesystem::path& file) {
+    if (!showResultsFile(file)) return false;
+    showsRunReport_ = true;
     return true;
 }
 
 void Main::setDataStatus(const QString& text) {
     if (dataPanel_) dataPanel_->setText(text);
+    savedFiles_->clear();
+    savedFiles_->hide();
 }
+
+void Main::showSavedFiles(const QStringList& files) {
+    savedFiles_->setText("Saved: " + files.join(", "));
+    savedFiles_->setToolTip(files.join('\n'));
+    savedFiles_->show();
+}
+
+QString Main::savedFilesText() const { return savedFiles_->text(); }
 
 void Main::setWorkingDirectoryStatus(const QString& folder) {
     if (directoryPanel_) directoryPanel_->setText("Working Directory: " + folder);
 }
 
 void Main::prepareForRun(bool hideResultsPane) {
+    if (!graphBeforeRun_)
+        graphBeforeRun_ = showGraph_->isHidden()      ? GraphButton::Hidden
+                          : showGraph_->isEnabled() ? GraphButton::ShownEnabled
+                                                    : GraphButton::ShownDisabled;
     exit_->hide();
     showGraph_->hide();
     if (hideResultsPane) results_->hide();
@@ -236,6 +266,8 @@ void Main::showAfterRun(bool showExit, GraphButton graph) {
     showMainWindow();
     results_->show();
     if (showExit) exit_->show();
+    if (graph == GraphButton::Unchanged && graphBeforeRun_) graph = *graphBeforeRun_;
+    graphBeforeRun_.reset();
     switch (graph) {
         case GraphButton::Unchanged:
             break;
@@ -341,6 +373,8 @@ QWidget* Main::openDialog(const QString& formName, bool maximized) {
         }
         window = factory->second(*this);
         dialogs_[formName] = window;
+    } else if (auto* tool = qobject_cast<ToolDialog*>(window)) {
+        tool->controls().reopen();
     }
     if (maximized)
         window->showMaximized();
@@ -370,9 +404,13 @@ void Main::clearMainForm() {
 }
 
 void Main::showGraph() {
-    const bool hiddenUnits = SizingGraphFlag::sizingPlotDue();
-    const PlotKind kind =
-        hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
+    const PlotKind kind = SizingGraphFlag::due();
+    if (kind == PlotKind::None) {
+        // The shown run has nothing to plot; an older run's plot would mislead.
+        showGraph_->hide();
+        return;
+    }
+    const bool hiddenUnits = kind == PlotKind::MseAgainstHiddenUnits;
     if (plot_) plot_->close();
     auto factory = plotFactories_.find(kind);
     if (factory != plotFactories_.end()) {

@@ -317,7 +317,7 @@ void MlpDialogTest::countsThatDoNotFitTheFileAreAskedAbout() {
         QVERIFY(!ToolRun::active());
         QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
     }
-    QCOMPARE(form::describeCounts({4, 7, 1000, false}),
+    QCOMPARE(form::describeCounts({4, 7, 1000, false, {}, 0}),
              QString("4 to 7 numbers on each of the first 1000 lines"));
 }
 

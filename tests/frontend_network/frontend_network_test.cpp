@@ -352,7 +352,8 @@ void NetworkDialogsTest::weightsSaveWindowButtonsFollowTheLists() {
     Folders folders;
     RecordedPrompts answers;
     writeFile(folders.inScratch("wtfordisp.txt"), "3.wts\r\n1.wts\r\n2.wts\r\n");
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     QCOMPARE(window.windowTitle(), QString("Save Weights"));
     QCOMPARE(itemsOf(window.listOfFiles), (QStringList{"1.wts", "2.wts", "3.wts"}));
     QVERIFY(window.filesToBeSaved->count() == 0);
@@ -405,7 +406,8 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
     const QString target = folders.root.filePath("chosen");
     QDir().mkpath(target);
 
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     window.setFolder(target);
     window.listOfFiles->item(0)->setSelected(true);
     window.listOfFiles->item(2)->setSelected(true);
@@ -433,7 +435,8 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
 void NetworkDialogsTest::weightsSaveWindowWithoutAList() {
     Folders folders;
     RecordedPrompts answers;
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     QCOMPARE(window.listOfFiles->count(), 0);
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY(answers.messages.at(0).contains("wtfordisp.txt"));

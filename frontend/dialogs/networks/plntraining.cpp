@@ -34,7 +34,7 @@ fs::path weightsListPath() { return scratchPath(kWeightsList); }
 
 PlnTrainingDialog::PlnTrainingDialog(Main& main) : ToolDialog(main, "FormforPLN", "PLN Training") {
     const form::PathField training =
-        form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+        form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     trainingFile = training.box;
     inputs = form::numberList(1, 50);
     outputs = form::numberList(1, 50);
@@ -107,12 +107,7 @@ void PlnTrainingDialog::start() {
 
     RunPlan plan = form::trainingRun("\\pwlfit.exe", ProgressKind::Clusters, clusters, path);
     previousWeightsList_.reset();
-    plan.check = [this, job] {
-        if (QString message = check(); !message.isEmpty()) return message;
-        // Only once the run is sure to be asked for: pwlfit appends to the list.
-        clearWeightsList();
-        return QString();
-    };
+    plan.check = [this] { return check(); };
     plan.job = job;
     plan.atEnd.plotCaptions =
         MsePlotCaptions{"PLN Training MSE vs No of Clusters", "MSE", "No of Clusters"};
@@ -120,7 +115,13 @@ void PlnTrainingDialog::start() {
     plan.atEnd.copies = {{form::kResultFile, "\\resultpln.txt"}};
 
     save_->runStarting();
-    startRun(plan);
+    startRun(plan, {}, [this, path] {
+        if (!form::inputsAndOutputsFit(this, path, inputs, outputs)) return false;
+        // Only once the run is sure to be asked for: pwlfit appends to the list. A run
+        // that does not start after all puts the list back (runDone).
+        clearWeightsList();
+        return true;
+    });
 }
 
 void PlnTrainingDialog::runDone(RunOutcome outcome) {
@@ -134,7 +135,7 @@ void PlnTrainingDialog::runDone(RunOutcome outcome) {
 }
 
 QDialog* PlnTrainingDialog::openSaveWindow() {
-    auto* window = new PlnWeightsSaveWindow(this);
+    auto* window = new PlnWeightsSaveWindow(mainWindow(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
@@ -142,9 +143,10 @@ QDialog* PlnTrainingDialog::openSaveWindow() {
 
 // --- FrmSavewts ---
 
-PlnWeightsSaveWindow::PlnWeightsSaveWindow(QWidget* parent)
+PlnWeightsSaveWindow::PlnWeightsSaveWindow(Main& main, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      main_(main) {
     setObjectName("FrmSavewts");
     setWindowTitle("Save Weights");
 
@@ -273,6 +275,7 @@ void PlnWeightsSaveWindow::removeAll() {
 void PlnWeightsSaveWindow::saveWeights() {
     QStringList failures;
     QStringList kept;
+    QStringList saved;
     for (int row = 0; row < filesToBeSaved->count(); ++row) {
         const QString name = filesToBeSaved->item(row)->text();
         const QString target = folder_ + "/" + name;
@@ -280,8 +283,12 @@ void PlnWeightsSaveWindow::saveWeights() {
             kept << target;
             continue;
         }
-        if (auto failure = network::copyScratchFile(name, target)) failures << *failure;
+        if (auto failure = network::copyScratchFile(name, target))
+            failures << *failure;
+        else
+            saved << target;
     }
+    if (!saved.isEmpty()) main_.showSavedFiles(saved);
     if (failures.isEmpty() && !kept.isEmpty())
         inform(this,
                "The other selected weight files are saved; these were kept as they were:\n\n" +
@@ -300,6 +307,7 @@ void PlnWeightsSaveWindow::saveResult() {
         inform(this, *failure);
         return;
     }
+    main_.showSavedFiles({target});
     inform(this, "The Result is saved.");
 }
 
