@@ -97,7 +97,7 @@ class MlpDialogTest : public QObject {
     void trainingRunsEndToEnd();
     void aCheckLeavesTheFocusInTheFirstEmptyField();
     void countsThatDoNotFitTheFileAreAskedAbout();
-    void sizingEndsWithTheHiddenUnitsPlotOnce();
+    void sizingEndsWithTheHiddenUnitsPlot();
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
     void pruningThenSavingLeavesNumberedCopies();
     void savingMoreHiddenUnitsThanTheNetworkHasEndsTheWait();
@@ -321,7 +321,7 @@ void MlpDialogTest::countsThatDoNotFitTheFileAreAskedAbout() {
              QString("4 to 7 numbers on each of the first 1000 lines"));
 }
 
-void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
+void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlot() {
     MlpDesk desk;
     ToolDialog* dialog = desk.open("FormSizingMlp");
     QCOMPARE(dialog->windowTitle(), QString("Sizing MLP"));
@@ -346,11 +346,12 @@ void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
     QVERIFY(sizing->message().isEmpty());
     QVERIFY(sizing->picture().points.size() > 1);
     QCOMPARE(sizing->picture().xLabels.front().caption, QString("0"));
-    QVERIFY(desk.main.showGraphButton()->isHidden());
+    // Viewed once, the plot stays on offer while the pane shows this run.
+    QVERIFY(!desk.main.showGraphButton()->isHidden());
     sizing->close();
     QTRY_VERIFY(!desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
     desk.main.showGraph();
-    QVERIFY(desk.main.findChild<MsePlotWindow*>("graph"));
+    QVERIFY(desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
 }
 
 void MlpDialogTest::pruningOfWeightsFromOtherDataIsRefusedOnce() {

@@ -21,6 +21,7 @@
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
+#include "frontend/shell/sizinggraph.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -524,6 +525,9 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     Bench bench;
     bench.main.setDataStatus("Training Data is:  earlier.tra");
     bench.main.exitButton()->hide();
+    // An earlier training run whose plot "Show Graph" offers.
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstIteration);
+    bench.main.showAfterRun(false, GraphButton::ShownEnabled);
 
     FuncLinkTrainingDialog training(bench.main);
     training.inputs->setEditText("4");
@@ -542,9 +546,11 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     QVERIFY(!trained.isEmpty());
     QCOMPARE(readFile(bench.folders.inWork("polynettrainwts.wts")), trained);
     QVERIFY(!bench.main.resultsText().isEmpty());
-    // Status bar and main buttons are left as they were.
-    QCOMPARE(bench.main.statusPanelTexts().value(1), QString("Training Data is:  earlier.tra"));
+    // The status bar names this run's data; "Exit" is left as it was. The run has
+    // no plot, so the earlier run's plot is not offered beside its report.
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Training Data is:  " + kTrainingData);
     QVERIFY(bench.main.exitButton()->isHidden());
+    QVERIFY(bench.main.showGraphButton()->isHidden());
     QCOMPARE(training.closeButton->text(), QString("Close"));
     QVERIFY(training.startButton->isEnabled());
 
@@ -559,6 +565,9 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     const QByteArray report = readFile(bench.folders.inScratch("result.txt"));
     QCOMPARE(readFile(bench.folders.inWork("resultpolyscore.txt")), report);
     QCOMPARE(bench.main.resultsText(), QString::fromLocal8Bit(report).remove('\r'));
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Testing Data is:  " + kTestingData);
+    QVERIFY(bench.main.showGraphButton()->isHidden());
+    QCOMPARE(SizingGraphFlag::due(), PlotKind::None);
 
     // Processing trims them.
     FuncLinkProcessingDialog processing(bench.main);
