@@ -179,9 +179,12 @@ std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
 }
 
 QString describeCounts(const NumberCounts& c) {
-    const QString numbers = c.fewest == c.most ? QString::number(c.most)
-                                               : QString("%1 to %2").arg(c.fewest).arg(c.most);
-    return QString("%1 numbers on each of %2%3 lines")
+    const QString numbers = c.fewest != c.most
+                                ? QString("%1 to %2 numbers").arg(c.fewest).arg(c.most)
+                            : c.most == 1 ? QString("1 number")
+                                          : QString("%1 numbers").arg(c.most);
+    if (c.lines == 1 && c.whole) return numbers + " on 1 line";
+    return QString("%1 on each of %2%3 lines")
         .arg(numbers, c.whole ? "" : "the first ", QString::number(c.lines));
 }
 
@@ -190,13 +193,15 @@ QString dataCountText(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return "File not found";
     if (info.isDir()) return "A folder, not a file";
+    if (!info.isFile()) return "Not a plain file";
     const auto counts = countNumbers(path);
     if (!counts) return "The file cannot be read";
     if (counts->lines == 0)
         return counts->whole ? "No numbers in this file" : "No line ends in its first megabytes";
     QString text = describeCounts(*counts);
     if (counts->textLine > 0)
-        text += QString("; line %1 holds \"%2\", not a number").arg(counts->textLine).arg(counts->text);
+        text +=
+            QString("; line %1 holds \"%2\", not a number").arg(counts->textLine).arg(counts->text);
     return text;
 }
 
@@ -222,10 +227,9 @@ bool dataFitsNetwork(QWidget* parent, const QString& path, const QString& weight
     if (!sizes) return true;
     const QString weights = QFileInfo(weightsPath).fileName();
     if (!desiredOutputs)
-        return dataFits(parent, path, sizes->inputs,
-                        QString("the %1 inputs of %2 (no desired outputs)")
-                            .arg(sizes->inputs)
-                            .arg(weights));
+        return dataFits(
+            parent, path, sizes->inputs,
+            QString("the %1 inputs of %2 (no desired outputs)").arg(sizes->inputs).arg(weights));
     return dataFits(parent, path, sizes->inputs + sizes->outputs,
                     QString("the %1 inputs and %2 outputs of %3")
                         .arg(sizes->inputs)

@@ -60,7 +60,8 @@ MsePlotWindow::MsePlotWindow(Main& main, Series series, std::filesystem::path se
                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       main_(main),
       series_(series),
-      seriesFile_(seriesFile.empty() ? scratchPath("resultfordisplay.txt") : std::move(seriesFile)) {
+      seriesFile_(seriesFile.empty() ? scratchPath("resultfordisplay.txt")
+                                     : std::move(seriesFile)) {
     const PlotDesign& design = designOf(series);
     setObjectName(design.formName);
     setWindowTitle(design.caption);

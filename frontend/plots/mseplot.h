@@ -6,9 +6,10 @@
 //   `mlpSizegraphFrm`  "MLP Sizing Graph": the MSE against the number of hidden
 //                      units of the last size prediction run.
 //
-// Each window reads its series once, when it opens (the copy that "Show Graph" kept
-// of the shown run's resultfordisplay.txt), and keeps that picture until it is closed. A series that cannot be plotted
-// is explained in the window instead. "Save Picture" writes the plot as a PNG file.
+// Each window reads its series once, when it opens (the copy of resultfordisplay.txt
+// kept at the end of the run the results pane shows), and keeps that picture until it
+// is closed. A series that cannot be plotted is explained in the window instead.
+// "Save Picture" writes the plot as a PNG file.
 #pragma once
 
 #include <QDialog>

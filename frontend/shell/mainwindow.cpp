@@ -254,7 +254,7 @@ void Main::setWorkingDirectoryStatus(const QString& folder) {
 
 void Main::prepareForRun(bool hideResultsPane) {
     if (!graphBeforeRun_)
-        graphBeforeRun_ = showGraph_->isHidden()      ? GraphButton::Hidden
+        graphBeforeRun_ = showGraph_->isHidden()    ? GraphButton::Hidden
                           : showGraph_->isEnabled() ? GraphButton::ShownEnabled
                                                     : GraphButton::ShownDisabled;
     exit_->hide();

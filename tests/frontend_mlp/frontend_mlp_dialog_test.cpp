@@ -420,6 +420,8 @@ void MlpDialogTest::pruningThenSavingLeavesNumberedCopies() {
     QVERIFY(QFile::exists(desk.folders.inWork("resultprune.wts")));
     QVERIFY(!save->isVisible());
     QCOMPARE(desk.main.statusPanelTexts().at(1), "Training Data is:  " + kTraining);
+    QCOMPARE(desk.main.savedFilesText(), "Saved: " + desk.folders.inWork("resultprune4.txt") +
+                                             ", " + desk.folders.inWork("resultprune4.wts"));
 
     // A second save from the dialog: the first save's end value must not end its wait.
     pruning->saveDialog()->show();

@@ -326,6 +326,7 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     testing.saveButton->click();
     QCOMPARE(readFile(saved), report);
     QCOMPARE(bench.answers.messages.last(), QString("Result Saved"));
+    QCOMPARE(bench.main.savedFilesText(), "Saved: " + saved);
     QVERIFY(!testing.saveButton->isEnabled());
 
     // Processing: "Exit" stays during the run.
@@ -417,11 +418,13 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
     QCOMPARE(answers.messages, QStringList{"The selected weight files are saved."});
     QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"1.wts", "3.wts"}));
     QCOMPARE(readFile(target + "/3.wts"), QByteArray("weights of 3.wts"));
+    QCOMPARE(main.savedFilesText(), "Saved: " + target + "/1.wts, " + target + "/3.wts");
 
     answers.fileToOpen = target + "/table.txt";
     window.saveResultButton->click();
     QCOMPARE(readFile(target + "/table.txt"), QByteArray("the table"));
     QCOMPARE(answers.messages.last(), QString("The Result is saved."));
+    QCOMPARE(main.savedFilesText(), "Saved: " + target + "/table.txt");
 
     // A listed file that is gone is named; the others are still saved.
     QFile::remove(folders.inScratch("2.wts"));
@@ -506,6 +509,9 @@ void NetworkDialogsTest::testingThatStopsLeavesNothingToSave() {
     if (!haveTools({"pwlscore"})) QSKIP("pwlscore is not built");
     Bench bench;
     writeFile(bench.folders.inWork("broken.wts"), "not a weights file\n");
+    // The pane shows a training run whose plot "Show Graph" offers.
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstIteration);
+    bench.main.showAfterRun(true, GraphButton::ShownEnabled);
     PlnTestingDialog testing(bench.main);
     testing.inputFile->setText(kTestingData);
     testing.weightsFile->setText(bench.folders.inWork("broken.wts"));
@@ -517,6 +523,10 @@ void NetworkDialogsTest::testingThatStopsLeavesNothingToSave() {
     QVERIFY(testing.startButton->isEnabled());
     QCOMPARE(testing.closeButton->text(), QString("Cancel"));
     QVERIFY(!QFileInfo::exists(bench.folders.inWork("testresult.txt")));
+    // The stopped run replaced nothing: the plot of the shown run is still offered.
+    QVERIFY(!bench.main.showGraphButton()->isHidden());
+    QVERIFY(bench.main.showGraphButton()->isEnabled());
+    QCOMPARE(SizingGraphFlag::due(), PlotKind::MseAgainstIteration);
 }
 
 void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {

@@ -277,6 +277,20 @@ void UtilityDialogsTest::countShowsItsReportAndKeepsACopy() {
     QVERIFY(!desk.main.exitButton()->isHidden());
     QVERIFY(!QFile::exists(desk.folders.inScratch("flag.txt")));
     QCOMPARE(button(dialog, "Close")->isEnabled(), true);
+
+    // Cancelling a dialog that ran nothing leaves this run's report and title; the
+    // count dialog opened again reads "Cancel" until it runs again.
+    desk.main.setTitle("Count Number of Patterns");
+    button(desk.open("FormForcolstats"), "Cancel")->click();
+    QVERIFY(desk.main.resultsText().contains("Complete patterns:        1000"));
+    QCOMPARE(desk.main.title(), QString("Count Number of Patterns"));
+    QCOMPARE(desk.open("FormForCount"), dialog);
+    QCOMPARE(button(dialog, "Cancel")->isEnabled(), true);
+    // Before any run it empties what the pane shows, as always.
+    button(dialog, "Help")->click();
+    button(dialog, "Cancel")->click();
+    QCOMPARE(desk.main.resultsText(), QString());
+    QCOMPARE(desk.main.title(), QString());
 }
 
 void UtilityDialogsTest::deleteWritesTheColumnListAsTyped() {

@@ -86,8 +86,9 @@ void MlpPruningDialog::startPruning() {
     plan.confirmation = form::kAskTraining;
     prunedData_ = dataPath;
     prunedWeights_ = weights;
-    startRun(plan, {},
-             [this, dataPath, weights] { return form::dataFitsNetwork(this, dataPath, weights, true); });
+    startRun(plan, {}, [this, dataPath, weights] {
+        return form::dataFitsNetwork(this, dataPath, weights, true);
+    });
 }
 
 void MlpPruningDialog::pruningDone(RunOutcome outcome, int value) {

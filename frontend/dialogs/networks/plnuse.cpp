@@ -54,9 +54,8 @@ void PlnTestingDialog::start() {
     plan.confirmation = form::kAskTesting;
     plan.atEnd.deleteFlag = true;
     save_->runStarting();
-    startRun(plan, {}, [this, input, weights] {
-        return form::dataFitsNetwork(this, input, weights, true);
-    });
+    startRun(plan, {},
+             [this, input, weights] { return form::dataFitsNetwork(this, input, weights, true); });
 }
 
 // --- FormForpwlapply ---
