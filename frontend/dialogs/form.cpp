@@ -23,7 +23,7 @@ namespace {
 constexpr int kListAtLeftWidth = 90;
 // Enough lines to see the shape of a file, and a cap on the bytes so that a file with
 // very long lines (or no line ends at all) is not read whole.
-constexpr qint64 kMostBytesCounted = 8 << 20;
+constexpr qint64 kMostBytesCounted = 2 << 20;
 
 // A fresh job file and the hourglass over a blocking wait read every `intervalMs`.
 RunPlan blockingRun(const QString& program, int intervalMs) {
@@ -160,15 +160,14 @@ std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
         const QList<QByteArray> tokens = raw.simplified().split(' ');
         const int numbers = raw.simplified().isEmpty() ? 0 : int(tokens.size());
         if (numbers == 0) continue;
-        if (counts.textLine == 0) {
-            for (const QByteArray& token : tokens) {
-                bool ok = false;
-                token.toDouble(&ok);
-                if (ok) continue;
-                counts.text = QString::fromLocal8Bit(token);
-                counts.textLine = lineNumber;
-                break;
-            }
+        // Text shows at a line's ends (a header, a class name after the numbers);
+        // reading every token would cost more than it finds.
+        for (const QByteArray& token : {tokens.first(), tokens.last()}) {
+            bool ok = false;
+            token.toDouble(&ok);
+            if (ok || counts.textLine > 0) continue;
+            counts.text = QString::fromLocal8Bit(token);
+            counts.textLine = lineNumber;
         }
         counts.fewest = counts.lines == 0 ? numbers : std::min(counts.fewest, numbers);
         counts.most = std::max(counts.most, numbers);
@@ -197,7 +196,9 @@ QString dataCountText(const QString& path) {
     const auto counts = countNumbers(path);
     if (!counts) return "The file cannot be read";
     if (counts->lines == 0)
-        return counts->whole ? "No numbers in this file" : "No line ends in its first megabytes";
+        return counts->whole
+                   ? "No numbers in this file"
+                   : QString("No line ends within its first %1 MB").arg(kMostBytesCounted >> 20);
     QString text = describeCounts(*counts);
     if (counts->textLine > 0)
         text +=

@@ -130,12 +130,13 @@ void FormTest::testingChecksComeInTheirOrder() {
 }
 
 void FormTest::countLabelDescribesTheFile_data() {
-    QTest::addColumn<QByteArray>("content");  // "<missing>", "<folder>": no file of that kind
+    QTest::addColumn<QByteArray>("content");  // "<missing>", "<folder>", "<device>": no data
     QTest::addColumn<QString>("label");
     QByteArray longFile;
     for (int line = 0; line < 1001; ++line) longFile += "0.5 -1e3\n";
     QTest::newRow("missing") << QByteArray("<missing>") << "File not found";
     QTest::newRow("folder") << QByteArray("<folder>") << "A folder, not a file";
+    QTest::newRow("device") << QByteArray("<device>") << "Not a plain file";  // never ends
     QTest::newRow("empty") << QByteArray() << "No numbers in this file";
     QTest::newRow("blank lines") << QByteArray("\n \r\n\n") << "No numbers in this file";
     QTest::newRow("even") << QByteArray("1 2 3\r\n4 5 6\r\n") << "3 numbers on each of 2 lines";
@@ -143,6 +144,10 @@ void FormTest::countLabelDescribesTheFile_data() {
     QTest::newRow("one column") << QByteArray("1\n2\n") << "1 number on each of 2 lines";
     QTest::newRow("ragged") << QByteArray("1 2\n\n1\t2 3\n") << "2 to 3 numbers on each of 2 lines";
     QTest::newRow("long") << longFile << "2 numbers on each of the first 1000 lines";
+    QTest::newRow("class names") << QByteArray("1 2 setosa\n")
+                                 << "3 numbers on 1 line; line 1 holds \"setosa\", not a number";
+    QTest::newRow("no line end for megabytes")
+        << QByteArray(3 << 20, '1') << "No line ends within its first 2 MB";
     QTest::newRow("header") << QByteArray("x1 x2 y\n1 2 3\n")
                             << "3 numbers on each of 2 lines; line 1 holds \"x1\", not a number";
 }
@@ -155,6 +160,8 @@ void FormTest::countLabelDescribesTheFile() {
     QString file = folders.inWork("data.txt");
     if (content == "<folder>")
         file = folders.work;
+    else if (content == "<device>")
+        file = "/dev/zero";
     else if (content != "<missing>")
         writeFile(file, content);
     QLineEdit box;

@@ -37,8 +37,7 @@ void ClassifyDialog::start() {
     plan.hourglass = true;
     plan.wait = WaitKind::Blocking;
     plan.intervalMs = 100;
-    form::showDataFile(plan, form::kTestingDataStatus, form::path(centers_),
-                       GraphButton::Unchanged);
+    form::showDataFile(plan, form::kDataStatus, form::path(centers_), GraphButton::Unchanged);
     plan.atEnd.report = "resultclass.txt";
     plan.atEnd.copies = {{"resultclass.txt", "\\resultclass.txt"}};
     startRun(plan);
