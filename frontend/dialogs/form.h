@@ -24,9 +24,9 @@
 
 class QComboBox;
 class QDialog;
-class QLabel;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;

@@ -361,7 +361,10 @@ void ToolRun::finishRun(int value) {
     const bool replacesReport = !end.report.isEmpty();
     GraphButton graph = end.graph;
     if (replacesReport && graph == GraphButton::Unchanged) graph = GraphButton::Hidden;
-    if (end.showMainWindow) main_.showAfterRun(end.showExit, graph);
+    if (end.showMainWindow)
+        main_.showAfterRun(end.showExit, graph);
+    else if (graph == GraphButton::Hidden)
+        main_.showGraphButton()->hide();
     if (replacesReport) {
         fs::path report = scratchPath(end.report.toStdString());
         if (end.reportFromWorkingDirectory) {
