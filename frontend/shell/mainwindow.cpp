@@ -252,12 +252,12 @@ void Main::setWorkingDirectoryStatus(const QString& folder) {
     if (directoryPanel_) directoryPanel_->setText("Working Directory: " + folder);
 }
 
-void Main::prepareForRun(bool hideResultsPane) {
+void Main::prepareForRun(bool hideResultsPane, bool keepExit) {
     if (!graphBeforeRun_)
         graphBeforeRun_ = showGraph_->isHidden()    ? GraphButton::Hidden
                           : showGraph_->isEnabled() ? GraphButton::ShownEnabled
                                                     : GraphButton::ShownDisabled;
-    exit_->hide();
+    if (!keepExit) exit_->hide();
     showGraph_->hide();
     if (hideResultsPane) results_->hide();
 }

@@ -74,8 +74,9 @@ class Main : public QMainWindow {
     // The status bar names files just written at the user's request: "Saved: a, b".
     void showSavedFiles(const QStringList& files);
     QString savedFilesText() const;
-    // Hides "Exit" and "Show Graph" (and the results pane when asked) for a run.
-    void prepareForRun(bool hideResultsPane);
+    // Hides "Exit" (unless kept) and "Show Graph" (and the results pane when asked)
+    // for a run.
+    void prepareForRun(bool hideResultsPane, bool keepExit = false);
     // After a run: window and pane visible, "Exit" shown when asked, "Show Graph" as
     // asked; Unchanged after prepareForRun() brings it back as it was before the run
     // (a run that failed or stopped leaves the pane, and so its plot, as they were).

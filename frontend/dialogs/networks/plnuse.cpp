@@ -83,7 +83,7 @@ void PlnProcessingDialog::start() {
     const bool started = startRun(plan, {}, [this, input, weights, desired] {
         return form::dataFitsNetwork(this, input, weights, form::yesAsOne(desired) == 1);
     });
-    if (started) mainWindow().showGraphButton()->hide();
+    if (started) mainWindow().prepareForRun(false, true);
 }
 
 }  // namespace tarnova
