@@ -24,6 +24,9 @@ namespace tarnova::form {
 namespace {
 
 constexpr int kListAtLeftWidth = 90;
+// Enough lines to see the shape of a file, and a cap on the bytes so that a file with
+// very long lines (or no line ends at all) is not read whole.
+constexpr qint64 kMostBytesCounted = 2 << 20;
 
 // A fresh job file and the hourglass over a blocking wait read every `intervalMs`.
 RunPlan blockingRun(const QString& program, int intervalMs) {
@@ -43,6 +46,23 @@ PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth,
     auto* box = new QLineEdit(text);
     box->setMinimumWidth(minimumWidth);
     return {box, dialog.browseButton(box, filter, role)};
+}
+
+PathField dataField(ToolDialog& dialog, const QString& filter, int minimumWidth,
+                    const QString& text) {
+    PathField field = pathField(dialog, filter, minimumWidth, text);
+    field.count = countLabel(field.box);
+    return field;
+}
+
+QLabel* countLabel(QLineEdit* box) {
+    auto* label = new QLabel;
+    label->setObjectName("dataCount");
+    auto update = [label, box] { label->setText(dataCountText(path(box))); };
+    // Typed or filled by "Browse": the label follows the box.
+    QObject::connect(box, &QLineEdit::textChanged, label, update);
+    update();
+    return label;
 }
 
 QString path(const QLineEdit* box) { return box->text().trimmed(); }
@@ -127,14 +147,31 @@ QString testingProblem(const QString& data, const QString& weights,
 }
 
 std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
+    // Only a plain file: a device such as /dev/zero would never end a line.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     NumberCounts counts;
+    qint64 bytesLeft = kMostBytesCounted;
+    int lineNumber = 0;
     while (counts.lines < maxLines) {
         if (file.atEnd()) return counts;
-        const QString line = QString::fromLocal8Bit(file.readLine()).simplified();
-        const int numbers = int(line.split(' ', Qt::SkipEmptyParts).size());
+        const QByteArray raw = file.readLine(bytesLeft + 1);
+        bytesLeft -= raw.size();
+        if (bytesLeft < 0 || (!raw.endsWith('\n') && !file.atEnd())) break;  // cut short
+        ++lineNumber;
+        const QList<QByteArray> tokens = raw.simplified().split(' ');
+        const int numbers = raw.simplified().isEmpty() ? 0 : int(tokens.size());
         if (numbers == 0) continue;
+        // Text shows at a line's ends (a header, a class name after the numbers);
+        // reading every token would cost more than it finds.
+        for (const QByteArray& token : {tokens.first(), tokens.last()}) {
+            bool ok = false;
+            token.toDouble(&ok);
+            if (ok || counts.textLine > 0) continue;
+            counts.text = QString::fromLocal8Bit(token);
+            counts.textLine = lineNumber;
+        }
         counts.fewest = counts.lines == 0 ? numbers : std::min(counts.fewest, numbers);
         counts.most = std::max(counts.most, numbers);
         ++counts.lines;
@@ -144,10 +181,32 @@ std::optional<NumberCounts> countNumbers(const QString& path, int maxLines) {
 }
 
 QString describeCounts(const NumberCounts& c) {
-    const QString numbers = c.fewest == c.most ? QString::number(c.most)
-                                               : QString("%1 to %2").arg(c.fewest).arg(c.most);
-    return QString("%1 numbers on each of %2%3 lines")
+    const QString numbers = c.fewest != c.most
+                                ? QString("%1 to %2 numbers").arg(c.fewest).arg(c.most)
+                            : c.most == 1 ? QString("1 number")
+                                          : QString("%1 numbers").arg(c.most);
+    if (c.lines == 1 && c.whole) return numbers + " on 1 line";
+    return QString("%1 on each of %2%3 lines")
         .arg(numbers, c.whole ? "" : "the first ", QString::number(c.lines));
+}
+
+QString dataCountText(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo info(path);
+    if (!info.exists()) return "File not found";
+    if (info.isDir()) return "A folder, not a file";
+    if (!info.isFile()) return "Not a plain file";
+    const auto counts = countNumbers(path);
+    if (!counts) return "The file cannot be read";
+    if (counts->lines == 0)
+        return counts->whole
+                   ? "No numbers in this file"
+                   : QString("No line ends within its first %1 MB").arg(kMostBytesCounted >> 20);
+    QString text = describeCounts(*counts);
+    if (counts->textLine > 0)
+        text +=
+            QString("; line %1 holds \"%2\", not a number").arg(counts->textLine).arg(counts->text);
+    return text;
 }
 
 bool dataFits(QWidget* parent, const QString& path, int expected, const QString& reason) {
@@ -166,6 +225,35 @@ bool inputsAndOutputsFit(QWidget* parent, const QString& path, const QComboBox* 
     return dataFits(parent, path, n + m, QString("%1 inputs and %2 outputs").arg(n).arg(m));
 }
 
+bool dataFitsNetwork(QWidget* parent, const QString& path, const QString& weightsPath,
+                     bool desiredOutputs) {
+    const auto sizes = networkSizes(weightsPath);
+    if (!sizes) return true;
+    const QString weights = QFileInfo(weightsPath).fileName();
+    if (!desiredOutputs)
+        return dataFits(
+            parent, path, sizes->inputs,
+            QString("the %1 inputs of %2 (no desired outputs)").arg(sizes->inputs).arg(weights));
+    return dataFits(parent, path, sizes->inputs + sizes->outputs,
+                    QString("the %1 inputs and %2 outputs of %3")
+                        .arg(sizes->inputs)
+                        .arg(sizes->outputs)
+                        .arg(weights));
+}
+
+std::optional<NetworkSizes> networkSizes(const QString& weightsPath) {
+    QFile file(weightsPath);
+    if (!QFileInfo(weightsPath).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The header: a name on the first line, then N and M on lines of their own.
+    const QByteArray name = file.readLine(kMostBytesCounted);
+    bool nOk = false;
+    bool mOk = false;
+    const int n = file.readLine(256).trimmed().toInt(&nOk);
+    const int m = file.readLine(256).trimmed().toInt(&mOk);
+    if (name.trimmed().isEmpty() || !nOk || !mOk || n < 1 || m < 1) return std::nullopt;
+    return NetworkSizes{n, m};
+}
+
 void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, QWidget* browse,
             Place place) {
     grid->addWidget(ToolDialog::fieldLabel(caption), row, 0);
@@ -179,7 +267,18 @@ void addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, 
 }
 
 void addRow(QGridLayout* grid, int row, const QString& caption, const PathField& path) {
-    addRow(grid, row, caption, path.box, path.browse);
+    if (!path.count) return addRow(grid, row, caption, path.box, path.browse);
+    // The count sits under the box, in the same row: the caption and "Browse" line up
+    // with the box, at the top.
+    auto* label = ToolDialog::fieldLabel(caption);
+    label->setMinimumHeight(path.box->sizeHint().height());
+    grid->addWidget(label, row, 0, Qt::AlignTop);
+    auto* cell = new QVBoxLayout;
+    cell->setSpacing(2);
+    cell->addWidget(path.box);
+    cell->addWidget(path.count);
+    grid->addLayout(cell, row, 1);
+    if (path.browse) grid->addWidget(path.browse, row, 2, Qt::AlignTop);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left,

@@ -27,6 +27,7 @@ class QComboBox;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -72,9 +73,17 @@ inline const QString kNoDesiredAnswer = "You must input if the data has desired 
 struct PathField {
     QLineEdit* box = nullptr;
     QPushButton* browse = nullptr;
+    QLabel* count = nullptr;  // dataField(): how many numbers the file's lines hold
 };
 PathField pathField(ToolDialog& dialog, const QString& filter, int minimumWidth = 320,
                     const QString& text = {}, FileRole role = FileRole::Read);
+// A path field for the pattern file of a run that takes a number of values a line:
+// below the box a label says how many numbers the file's first lines hold
+// (dataCountText), kept up to date whenever the box's text changes.
+PathField dataField(ToolDialog& dialog, const QString& filter, int minimumWidth = 320,
+                    const QString& text = {});
+// A label under `box` with dataCountText() of its path, kept up to date.
+QLabel* countLabel(QLineEdit* box);
 // The path a box names: its text, trimmed.
 QString path(const QLineEdit* box);
 
@@ -125,11 +134,19 @@ struct NumberCounts {
     int most = 0;
     int lines = 0;      // lines read
     bool whole = true;  // the file ended within the lines read
+    // The first token that is not a number, and its line (1 up; 0: none).
+    QString text;
+    int textLine = 0;
 };
-// Nothing when the file cannot be read; reads at most `maxLines` lines.
+// Nothing when the file cannot be read (or is not a plain file); reads at most
+// `maxLines` lines and a few megabytes, so that a big file costs no time.
 std::optional<NumberCounts> countNumbers(const QString& path, int maxLines = 1000);
 // "7 numbers on each of 1000 lines", "4 to 7 numbers on each of the first 1000 lines".
 QString describeCounts(const NumberCounts& counts);
+// What the count label under a data box says of `path`: empty for an empty path,
+// describeCounts() for a file of numbers (with the first text that is not a number,
+// if any), else why there is nothing to count ("File not found", ...).
+QString dataCountText(const QString& path);
 // Whether a run that reads `expected` numbers a line (`reason`: "4 inputs and 3
 // outputs") may start on `path`: true when every line read holds that many, or when
 // the user answers the question naming both figures.
@@ -137,6 +154,18 @@ bool dataFits(QWidget* parent, const QString& path, int expected, const QString&
 // The same for N inputs and M outputs a pattern (N + M numbers).
 bool inputsAndOutputsFit(QWidget* parent, const QString& path, const QComboBox* inputs,
                          const QComboBox* outputs);
+// N and M from the header of a weights file of this toolkit (the MLP, piecewise
+// linear and functional link files all begin: a name, N, M); nothing when unreadable.
+struct NetworkSizes {
+    int inputs = 0;
+    int outputs = 0;
+};
+std::optional<NetworkSizes> networkSizes(const QString& weightsPath);
+// The same question for a run of a trained network over `path`: N numbers a line, or
+// N + M when the data has its desired outputs. No question when the weights file's
+// header cannot be read (the tool then says what is wrong with it).
+bool dataFitsNetwork(QWidget* parent, const QString& path, const QString& weightsPath,
+                     bool desiredOutputs);
 
 // --- layout ---
 

@@ -24,6 +24,7 @@
 #include "frontend/dialogs/utilities/split.h"
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/mainwindow.h"
+#include "frontend/shell/sizinggraph.h"
 
 namespace tarnova {
 
@@ -56,10 +57,12 @@ void registerMlpDialogs(Main& main) {
                         {"FormFornetscore", opens<MlpTestingDialog>},
                         {"FormFornetapply", opens<MlpProcessingDialog>}});
     main.registerPlot(PlotKind::MseAgainstIteration, [](Main& m) {
-        return new MsePlotWindow(m, MsePlotWindow::Series::Iterations);
+        return new MsePlotWindow(m, MsePlotWindow::Series::Iterations,
+                                 SizingGraphFlag::keptSeries());
     });
     main.registerPlot(PlotKind::MseAgainstHiddenUnits, [](Main& m) {
-        return new MsePlotWindow(m, MsePlotWindow::Series::HiddenUnits);
+        return new MsePlotWindow(m, MsePlotWindow::Series::HiddenUnits,
+                                 SizingGraphFlag::keptSeries());
     });
 }
 

@@ -16,7 +16,6 @@
 #include "frontend/shell/prompts.h"
 #include "frontend/shell/results.h"
 #include "frontend/shell/shellpaths.h"
-#include "frontend/shell/sizinggraph.h"
 
 namespace tarnova {
 
@@ -70,11 +69,13 @@ std::vector<plots::AxisTick> ticksOf(const std::vector<plots::TickCaption>& capt
 
 }  // namespace
 
-MsePlotWindow::MsePlotWindow(Main& main, Series series)
+MsePlotWindow::MsePlotWindow(Main& main, Series series, std::filesystem::path seriesFile)
     : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       main_(main),
-      series_(series) {
+      series_(series),
+      seriesFile_(seriesFile.empty() ? scratchPath("resultfordisplay.txt")
+                                     : std::move(seriesFile)) {
     const PlotDesign& design = designOf(series);
     setObjectName(design.formName);
     setWindowTitle(design.caption);
@@ -109,7 +110,7 @@ MsePlotWindow::MsePlotWindow(Main& main, Series series)
 }
 
 void MsePlotWindow::loadSeries() {
-    const auto file = scratchPath("resultfordisplay.txt");
+    const auto& file = seriesFile_;
     if (series_ == Series::Iterations) {
         auto values = readMseSeries(file);
         if (values)
@@ -131,10 +132,6 @@ void MsePlotWindow::loadSeries() {
     } else {
         message_ = QString::fromStdString(pairs.error());
     }
-    // The sizing plot is shown once: the next "Show Graph" plots the MSE against
-    // iteration of whatever ran since.
-    main_.showGraphButton()->hide();
-    SizingGraphFlag::recordSizingPlotShown();
 }
 
 QRectF MsePlotWindow::axesRect(QSize size) const {
@@ -312,7 +309,10 @@ void MsePlotWindow::chooseFileAndSave() {
     const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
                                           kPngFilter, ".png");
     if (file.isEmpty()) return;
-    if (!savePicture(file)) inform(this, "The picture could not be saved as " + file + ".");
+    if (!savePicture(file))
+        inform(this, "The picture could not be saved as " + file + ".");
+    else
+        main_.showSavedFiles({file});
 }
 
 }  // namespace tarnova

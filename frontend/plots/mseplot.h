@@ -4,12 +4,11 @@
 //                      (or, with the captions its run set, the MSE against the
 //                      number of clusters or of basis functions);
 //   `mlpSizegraphFrm`  "MLP Sizing Graph": the MSE against the number of hidden
-//                      units of the last size prediction run. Shown once: after
-//                      plotting it hides "Show Graph" and clears the sizing-graph flag.
+//                      units of the last size prediction run.
 //
-// Each window reads resultfordisplay.txt from the scratch directory once, when it
-// opens, and keeps that series until it is closed. A series that cannot be plotted
-// is explained in the window instead.
+// Each window reads its series once, when it opens (the copy of resultfordisplay.txt
+// kept at the end of the run the results pane shows), and keeps that series until it
+// is closed. A series that cannot be plotted is explained in the window instead.
 //
 // The picture is a line through every point with a marker on at most about a
 // hundred of them (mseview.h), so a run of thousands of iterations still reads.
@@ -20,6 +19,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "frontend/plots/mseview.h"
@@ -36,7 +36,9 @@ class MsePlotWindow : public QDialog {
   public:
     enum class Series { Iterations, HiddenUnits };
 
-    MsePlotWindow(Main& main, Series series);
+    // `seriesFile`: the series to plot; empty for resultfordisplay.txt in the
+    // scratch directory.
+    MsePlotWindow(Main& main, Series series, std::filesystem::path seriesFile = {});
 
     Series series() const { return series_; }
     // The plotted points (empty when the series could not be read).
@@ -78,6 +80,7 @@ class MsePlotWindow : public QDialog {
 
     Main& main_;
     Series series_;
+    std::filesystem::path seriesFile_;
     MsePlotCaptions captions_;
     plots::MseSeries points_;
     plots::DataRect range_;

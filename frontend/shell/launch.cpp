@@ -112,10 +112,14 @@ void DialogControls::setState(DialogState state) {
     }
 }
 
+void DialogControls::reopen() {
+    if (state_ != DialogState::Running) setState(DialogState::Ready);
+}
+
 void DialogControls::cancel(Main& main, QWidget* dialog) const {
     main.showMainWindow();
     const bool noRunYet = !cancel_ || cancel_->text() == "Cancel";
-    if (noRunYet && edition().cancelBecomesClose) {
+    if (noRunYet && edition().cancelBecomesClose && !main.showsRunReport()) {
         main.clearResults();
         main.setTitle(QString());
     }
@@ -354,26 +358,40 @@ void ToolRun::finishRun(int value) {
         progress_->finish();
     }
     if (!end.statusPrefix.isEmpty()) main_.setDataStatus(end.statusPrefix + end.dataPath);
-    if (end.showMainWindow) main_.showAfterRun(end.showExit, end.graph);
-    if (!end.report.isEmpty()) {
+    const bool replacesReport = !end.report.isEmpty();
+    GraphButton graph = end.graph;
+    if (replacesReport && graph == GraphButton::Unchanged) graph = GraphButton::Hidden;
+    if (end.showMainWindow)
+        main_.showAfterRun(end.showExit, graph);
+    else if (graph == GraphButton::Hidden)
+        main_.showGraphButton()->hide();
+    if (replacesReport) {
         fs::path report = scratchPath(end.report.toStdString());
         if (end.reportFromWorkingDirectory) {
             if (auto folder = workingDirectory()) report = *folder / toPath(fixedName(end.report));
         } else if (auto found = findIgnoringCase(scratchDirectory(), end.report.toStdString())) {
             report = *found;
         }
-        main_.showResultsFile(report);
+        main_.showRunReport(report);
     }
     if (end.deleteFlag) removeFile(flagFilePath());
     if (end.plotCaptions) main_.setMsePlotCaptions(*end.plotCaptions);
-    if (end.markSizingGraph || end.graph == GraphButton::ShownEnabled)
-        SizingGraphFlag::recordRun(end.markSizingGraph);
-    copyResultsAndRecord(value);
+    if (replacesReport) {
+        if (end.graph != GraphButton::ShownEnabled)
+            SizingGraphFlag::recordRun(PlotKind::None);
+        else
+            SizingGraphFlag::recordRun(end.markSizingGraph ? PlotKind::MseAgainstHiddenUnits
+                                                           : PlotKind::MseAgainstIteration);
+    }
+    QStringList saved = end.savedFiles;
+    const QStringList copied = copyResultsAndRecord(value);
+    if (end.copiesAreSaved) saved += copied;
+    if (!saved.isEmpty()) main_.showSavedFiles(saved);
     setState(DialogState::Finished);
     emit done(RunOutcome::Ended, value);
 }
 
-void ToolRun::copyResultsAndRecord(int endValue) {
+QStringList ToolRun::copyResultsAndRecord(int endValue) {
     const EndOfRun& end = plan_.atEnd;
     std::vector<ResultCopy> copies;
     if (!end.copiesListedIn.isEmpty()) copies = copiesListedIn(end.copiesListedIn);
@@ -397,9 +415,14 @@ void ToolRun::copyResultsAndRecord(int endValue) {
     record.endValue = endValue;
     record.jobFileName = plan_.jobFileName.toStdString();
     record.jobText = jobText_;
+    QStringList arrived;
+    if (auto folder = workingDirectory())
+        for (const ResultCopy& copy : copied)
+            arrived << toText(*folder / toPath(fixedName(copy.fixedName)));
     if (auto written = leaveRunRecord(std::move(record), copied); !written)
         inform(dialog_,
                "The run record could not be written: " + QString::fromStdString(written.error()));
+    return arrived;
 }
 
 void ToolRun::refuse(int value) {

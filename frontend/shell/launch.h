@@ -119,6 +119,8 @@ struct EndOfRun {
     QString statusPrefix;
     QString dataPath;
     // 3. main window and results pane visible, "Exit" shown, "Show Graph" as given.
+    //    "Show Graph" belongs to the run the results pane shows: a run that loads a
+    //    report and leaves the button Unchanged has no plot and hides it.
     bool showMainWindow = true;
     bool showExit = true;
     GraphButton graph = GraphButton::Unchanged;
@@ -128,9 +130,11 @@ struct EndOfRun {
     bool reportFromWorkingDirectory = false;
     // 5. the flag file deleted.
     bool deleteFlag = false;
-    //    the MSE plot's captions (PLN training, pruning), and the sizing-graph flag
-    //    (SizingGraphFlag) for a run that enables "Show Graph": set for size
-    //    prediction, cleared for any other, so the plot always matches the last run.
+    //    the MSE plot's captions (PLN training, pruning), and the plot that is due
+    //    (SizingGraphFlag) for a run that loads a report: the MSE against hidden
+    //    units after size prediction (markSizingGraph), against iteration after any
+    //    other run that enables "Show Graph", none after the rest. The run's series
+    //    is kept then, so the plot matches the report the pane shows.
     std::optional<MsePlotCaptions> plotCaptions;
     bool markSizingGraph = false;
     // 6. results copied into the working directory (wkdir.txt read afresh); the files
@@ -138,6 +142,10 @@ struct EndOfRun {
     //    are reported in one message.
     QString copiesListedIn;
     std::vector<ResultCopy> copies;
+    //    the files the user asked the run to write: the status bar names them
+    //    ("Saved: ..."), and with copiesAreSaved the copies just made too.
+    QStringList savedFiles;
+    bool copiesAreSaved = false;
     // 7. the dialog's finished state (DialogControls), then done(Ended).
 };
 
@@ -159,8 +167,13 @@ class DialogControls {
     // stopped without finishing leaves the dialog as it was: ready, or finished
     // with the previous run's results).
     void restoreStateBeforeRun() { setState(stateBeforeRun_); }
+    // The dialog is opened again from the menu: back to ready ("Cancel") unless a run
+    // of this dialog is going on.
+    void reopen();
     // The cancel button: shows the main window; while it still reads "Cancel" (no run
-    // from this dialog) also empties the results pane and the title; closes `dialog`.
+    // from this dialog since it was opened) also empties the results pane and the
+    // title, unless the pane shows the report of a run (made from another dialog,
+    // which the user has not dismissed); closes `dialog`.
     void cancel(Main& main, QWidget* dialog) const;
 
   private:
@@ -250,7 +263,8 @@ class ToolRun : public QObject {
     void releaseProcess();
     bool blocksOtherRuns() const;
     QString describeExit() const;
-    void copyResultsAndRecord(int endValue);
+    // The copies that arrived, as paths in the working directory.
+    QStringList copyResultsAndRecord(int endValue);
 
     Main& main_;
     QPointer<QWidget> dialog_;

@@ -22,6 +22,7 @@
 #include "frontend/shell/runrecords.h"
 #include "frontend/shell/shellpaths.h"
 #include "frontend/shell/sizinggraph.h"
+#include "frontend/shell/tooldialog.h"
 #include "frontend/shell/workingdirectory.h"
 
 namespace tarnova {
@@ -159,6 +160,11 @@ void Main::createStatusBar() {
         if (i == 1) dataPanel_ = panel;
         if (i == 2 && edition_.hasWorkingDirectoryPanel) directoryPanel_ = panel;
     }
+    // Not a panel: it appears at the left only while it names saved files.
+    savedFiles_ = new QLabel;
+    savedFiles_->setObjectName("SavedFiles");
+    savedFiles_->hide();
+    bar->addWidget(savedFiles_, 1);
     clockPanel_ = addPanel(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
                            edition_.clockTooltip, 0);
     clock_ = new QTimer(this);
@@ -209,7 +215,10 @@ void Main::setTitle(const QString& text) {
 
 QString Main::title() const { return title_->text(); }
 
-void Main::clearResults() { results_->clear(); }
+void Main::clearResults() {
+    results_->clear();
+    showsRunReport_ = false;
+}
 
 QString Main::resultsText() const { return results_->toPlainText(); }
 
@@ -222,29 +231,58 @@ bool Main::showResultsFile(const std::filesystem::path& file) {
     }
     results_->setPlainText(*text);
     results_->moveCursor(QTextCursor::Start);
+    showsRunReport_ = false;
+    return true;
+}
+
+bool Main::showRunReport(const std::filesystem::path& file) {
+    if (!showResultsFile(file)) return false;
+    showsRunReport_ = true;
     return true;
 }
 
 void Main::setDataStatus(const QString& text) {
     if (dataPanel_) dataPanel_->setText(text);
+    savedFiles_->clear();
+    savedFiles_->hide();
 }
+
+void Main::showSavedFiles(const QStringList& files) {
+    savedFiles_->setText("Saved: " + files.join(", "));
+    savedFiles_->setToolTip(files.join('\n'));
+    savedFiles_->show();
+}
+
+QString Main::savedFilesText() const { return savedFiles_->text(); }
 
 void Main::setWorkingDirectoryStatus(const QString& folder) {
     if (directoryPanel_) directoryPanel_->setText("Working Directory: " + folder);
 }
 
-void Main::prepareForRun(bool hideResultsPane) {
+void Main::prepareForRun(bool hideResultsPane, bool keepExit) {
+    if (!graphBeforeRun_)
+        graphBeforeRun_ = showGraph_->isHidden()    ? GraphButton::Hidden
+                          : showGraph_->isEnabled() ? GraphButton::ShownEnabled
+                                                    : GraphButton::ShownDisabled;
+    if (!diagnosticsBeforeRun_) diagnosticsBeforeRun_ = openDiagnostics_;
     offerDiagnostics({});
-    exit_->hide();
+    if (!keepExit) exit_->hide();
     showGraph_->hide();
     if (hideResultsPane) results_->hide();
 }
 
 void Main::showAfterRun(bool showExit, GraphButton graph) {
-    offerDiagnostics({});
+    // A run that left the pane as it was (refused, stopped, failed) gives back the
+    // buttons of the report still shown; a run with a report of its own offers its own.
+    const bool paneUnchanged = graph == GraphButton::Unchanged;
+    offerDiagnostics(paneUnchanged && diagnosticsBeforeRun_ ? *diagnosticsBeforeRun_
+                                                            : DiagnosticsOpener());
+    diagnosticsBeforeRun_.reset();
     showMainWindow();
     results_->show();
     if (showExit) exit_->show();
+    if (paneUnchanged && graphBeforeRun_) graph = *graphBeforeRun_;
+    graphBeforeRun_.reset();
     switch (graph) {
         case GraphButton::Unchanged:
             break;
@@ -363,6 +401,8 @@ QWidget* Main::openDialog(const QString& formName, bool maximized) {
         }
         window = factory->second(*this);
         dialogs_[formName] = window;
+    } else if (auto* tool = qobject_cast<ToolDialog*>(window)) {
+        tool->controls().reopen();
     }
     if (maximized)
         window->showMaximized();
@@ -391,9 +431,13 @@ void Main::clearMainForm() {
 }
 
 void Main::showGraph() {
-    const bool hiddenUnits = SizingGraphFlag::sizingPlotDue();
-    const PlotKind kind =
-        hiddenUnits ? PlotKind::MseAgainstHiddenUnits : PlotKind::MseAgainstIteration;
+    const PlotKind kind = SizingGraphFlag::due();
+    if (kind == PlotKind::None) {
+        // The shown run has nothing to plot; an older run's plot would mislead.
+        showGraph_->hide();
+        return;
+    }
+    const bool hiddenUnits = kind == PlotKind::MseAgainstHiddenUnits;
     if (plot_) plot_->close();
     auto factory = plotFactories_.find(kind);
     if (factory != plotFactories_.end()) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "frontend/shell/menutable.h"
 
@@ -32,7 +33,7 @@ struct Edition;
 
 enum class GraphButton { Unchanged, Hidden, ShownEnabled, ShownDisabled };
 
-enum class PlotKind { MseAgainstIteration, MseAgainstHiddenUnits };
+enum class PlotKind { None, MseAgainstIteration, MseAgainstHiddenUnits };
 
 // Texts of the MSE plot; the piecewise linear network and pruning runs set their own.
 // The x axis counts as the run's report does: iterations from 1, numbers of
@@ -65,12 +66,24 @@ class Main : public QMainWindow {
     // Makes the pane visible and loads the file into it; on failure the pane keeps
     // its content and the user is told which file could not be read.
     bool showResultsFile(const std::filesystem::path& file);
+    // The same for the report of a run that has ended: the pane then shows a run.
+    bool showRunReport(const std::filesystem::path& file);
+    // Whether the pane shows the report of a run (not a help text, a viewed file or
+    // nothing).
+    bool showsRunReport() const { return showsRunReport_; }
     QString resultsText() const;
-    // Status panel 2: e.g. "Training Data is:  " + path.
+    // Status panel 2: e.g. "Training Data is:  " + path. A run's data file replaces
+    // the names of files saved before.
     void setDataStatus(const QString& text);
-    // Hides "Exit" and "Show Graph" (and the results pane when asked) for a run.
-    void prepareForRun(bool hideResultsPane);
-    // After a run: window and pane visible, "Exit" shown when asked, "Show Graph" as asked.
+    // The status bar names files just written at the user's request: "Saved: a, b".
+    void showSavedFiles(const QStringList& files);
+    QString savedFilesText() const;
+    // Hides "Exit" (unless kept) and "Show Graph" (and the results pane when asked)
+    // for a run.
+    void prepareForRun(bool hideResultsPane, bool keepExit = false);
+    // After a run: window and pane visible, "Exit" shown when asked, "Show Graph" as
+    // asked; Unchanged after prepareForRun() brings it back as it was before the run
+    // (a run that failed or stopped leaves the pane, and so its plot, as they were).
     void showAfterRun(bool showExit, GraphButton graph);
     // The hourglass pointer on the main window.
     void setBusyPointer(bool busy);
@@ -139,6 +152,10 @@ class Main : public QMainWindow {
     QLabel* dataPanel_ = nullptr;
     QLabel* directoryPanel_ = nullptr;
     QLabel* clockPanel_ = nullptr;
+    QLabel* savedFiles_ = nullptr;
+    bool showsRunReport_ = false;
+    std::optional<GraphButton> graphBeforeRun_;
+    std::optional<DiagnosticsOpener> diagnosticsBeforeRun_;
     QTimer* clock_ = nullptr;
     std::map<QString, QAction*> actions_;  // key: captions joined by "/"
     std::map<QString, DialogFactory> dialogFactories_;

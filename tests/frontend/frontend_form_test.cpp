@@ -1,13 +1,46 @@
 // The form kit's checks and lists: what a typed text counts as, and the lists every
 // dialog offers.
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 #include "frontend/dialogs/form.h"
+#include "tests/frontend/desk.h"
 
 using namespace tarnova;
+using namespace tarnova::testing;
+
+namespace {
+
+const QString kTraining = QString(EXAMPLES_DIR) + "/regression.tra";  // 7 numbers, 1000 lines
+
+// The path boxes and the lists of a dialog, in the order they were made.
+QList<QLineEdit*> pathBoxes(QWidget* dialog) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(box->parentWidget())) boxes << box;
+    return boxes;
+}
+
+QList<QComboBox*> lists(QWidget* dialog, bool yesNo) {
+    QList<QComboBox*> found;
+    for (QComboBox* list : dialog->findChildren<QComboBox*>())
+        if ((list->findText("Yes") >= 0) == yesNo) found << list;
+    return found;
+}
+
+QPushButton* captioned(QWidget* dialog, const QString& caption) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    qFatal("no button %s", qPrintable(caption));
+}
+
+}  // namespace
 
 class FormTest : public QObject {
     Q_OBJECT
@@ -17,6 +50,10 @@ class FormTest : public QObject {
     void numberListsOfferTheirRangeAndKeepTypedText();
     void yesNoListsTakeTypedTextOnlyWhenAsked();
     void testingChecksComeInTheirOrder();
+    void countLabelDescribesTheFile_data();
+    void countLabelDescribesTheFile();
+    void countsThatDoNotFitAreAskedAboutBeforeAnyRun_data();
+    void countsThatDoNotFitAreAskedAboutBeforeAnyRun();
 };
 
 void FormTest::typedTextIsReadAsANumber_data() {
@@ -90,6 +127,117 @@ void FormTest::testingChecksComeInTheirOrder() {
     QCOMPARE(form::testingProblem("a.txt", "w.wts", QString()), form::kNoDesiredAnswer);
     QCOMPARE(form::testingProblem("a.txt", "w.wts", QString("No")), QString());
     QCOMPARE(form::testingProblem("a.txt", "w.wts"), QString());
+}
+
+void FormTest::countLabelDescribesTheFile_data() {
+    QTest::addColumn<QByteArray>("content");  // "<missing>", "<folder>", "<device>": no data
+    QTest::addColumn<QString>("label");
+    QByteArray longFile;
+    for (int line = 0; line < 1001; ++line) longFile += "0.5 -1e3\n";
+    QTest::newRow("missing") << QByteArray("<missing>") << "File not found";
+    QTest::newRow("folder") << QByteArray("<folder>") << "A folder, not a file";
+    QTest::newRow("device") << QByteArray("<device>") << "Not a plain file";  // never ends
+    QTest::newRow("empty") << QByteArray() << "No numbers in this file";
+    QTest::newRow("blank lines") << QByteArray("\n \r\n\n") << "No numbers in this file";
+    QTest::newRow("even") << QByteArray("1 2 3\r\n4 5 6\r\n") << "3 numbers on each of 2 lines";
+    QTest::newRow("one line, no end") << QByteArray("1 2 3") << "3 numbers on 1 line";
+    QTest::newRow("one column") << QByteArray("1\n2\n") << "1 number on each of 2 lines";
+    QTest::newRow("ragged") << QByteArray("1 2\n\n1\t2 3\n") << "2 to 3 numbers on each of 2 lines";
+    QTest::newRow("long") << longFile << "2 numbers on each of the first 1000 lines";
+    QTest::newRow("class names") << QByteArray("1 2 setosa\n")
+                                 << "3 numbers on 1 line; line 1 holds \"setosa\", not a number";
+    QTest::newRow("no line end for megabytes")
+        << QByteArray(3 << 20, '1') << "No line ends within its first 2 MB";
+    QTest::newRow("header") << QByteArray("x1 x2 y\n1 2 3\n")
+                            << "3 numbers on each of 2 lines; line 1 holds \"x1\", not a number";
+}
+
+// The label under a data box follows the box, typed or browsed.
+void FormTest::countLabelDescribesTheFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, label);
+    Folders folders;
+    QString file = folders.inWork("data.txt");
+    if (content == "<folder>")
+        file = folders.work;
+    else if (content == "<device>")
+        file = "/dev/zero";
+    else if (content != "<missing>")
+        writeFile(file, content);
+    QLineEdit box;
+    std::unique_ptr<QLabel> count(form::countLabel(&box));
+    QCOMPARE(count->text(), QString());
+    box.setText("  " + file + " ");
+    QCOMPARE(count->text(), label);
+    box.clear();
+    QCOMPARE(count->text(), QString());
+}
+
+// Every kind of dialog whose run takes a number of values a line asks before a run
+// on a file whose lines hold another number; "No" starts nothing and writes nothing.
+void FormTest::countsThatDoNotFitAreAskedAboutBeforeAnyRun_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("numbers");  // the lists, in their order
+    QTest::addColumn<QString>("desired");      // the Yes/No answer, if the dialog asks
+    QTest::addColumn<int>("networkOutputs");   // M of the weights file (N is 4)
+    QTest::addColumn<QString>("question");
+    const QString ask = "regression.tra has 7 numbers on each of 1000 lines, but %1. Start anyway?";
+    const QString both = ask.arg("the 4 inputs and 2 outputs of net.wts make 6 a line");
+    const QString inputsOnly =
+        ask.arg("the 4 inputs of net.wts (no desired outputs) make 4 a line");
+    QTest::newRow("PLN training") << "FormforPLN" << QStringList{"3", "5", "3"} << "" << 0
+                                  << ask.arg("3 inputs and 5 outputs make 8 a line");
+    QTest::newRow("MLP testing") << "FormFornetscore" << QStringList{} << "" << 2 << both;
+    QTest::newRow("MLP processing, Yes")
+        << "FormFornetapply" << QStringList{} << "Yes" << 2 << both;
+    QTest::newRow("MLP processing, No")
+        << "FormFornetapply" << QStringList{} << "No" << 2 << inputsOnly;
+    QTest::newRow("MLP pruning") << "FormMLPPruning" << QStringList{} << "" << 2 << both;
+    QTest::newRow("PLN testing") << "PlnTest" << QStringList{} << "" << 2 << both;
+    QTest::newRow("PLN processing, No")
+        << "FormForpwlapply" << QStringList{} << "No" << 2 << inputsOnly;
+    QTest::newRow("functional link testing")
+        << "FormForpolyscore" << QStringList{} << "" << 2 << both;
+    QTest::newRow("functional link processing, Yes")
+        << "FormForpolyapply" << QStringList{} << "Yes" << 2 << both;
+    // 4 inputs and 3 outputs fit: only the confirmation is asked.
+    QTest::newRow("fitting") << "FormForpolyapply" << QStringList{} << "Yes" << 3
+                             << "Are you sure you want to start processing?";
+}
+
+void FormTest::countsThatDoNotFitAreAskedAboutBeforeAnyRun() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, desired);
+    QFETCH(int, networkOutputs);
+    QFETCH(QString, question);
+    Desk desk;
+    desk.answers.answer = false;
+    const QByteArray weightsList = "4.wts\r\n";
+    writeFile(desk.folders.inScratch("wtfordisp.txt"), weightsList);
+    const QString weights = desk.folders.inWork("net.wts");
+    writeFile(weights, "regression.tra\n4\n" + QByteArray::number(networkOutputs) + "\n0\n");
+
+    ToolDialog* dialog = desk.open(form);
+    desk.answers.fileToOpen = kTraining;
+    captioned(dialog, "Browse")->click();
+    QCOMPARE(dialog->findChild<QLabel*>("dataCount")->text(),
+             QString("7 numbers on each of 1000 lines"));
+    const QList<QLineEdit*> boxes = pathBoxes(dialog);
+    if (boxes.size() > 1) boxes.at(1)->setText(weights);
+    const QList<QComboBox*> numberLists = lists(dialog, false);
+    for (int i = 0; i < numbers.size(); ++i) numberLists.at(i)->setEditText(numbers.at(i));
+    if (!desired.isEmpty()) lists(dialog, true).first()->setCurrentText(desired);
+
+    QSignalSpy done(&dialog->run(), &ToolRun::done);
+    captioned(dialog, "Start")->click();
+    QVERIFY2(desk.answers.messages.isEmpty(), qPrintable(desk.answers.messages.join('\n')));
+    QCOMPARE(desk.answers.questions, QStringList{question});
+    QVERIFY(!ToolRun::active());
+    QCOMPARE(done.size(), form == "FormForpolyapply" && networkOutputs == 3 ? 1 : 0);
+    if (done.isEmpty()) QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
+    // The weights list of an earlier training run is left as it was.
+    QCOMPARE(readFile(desk.folders.inScratch("wtfordisp.txt")), weightsList);
 }
 
 QTEST_MAIN(FormTest)

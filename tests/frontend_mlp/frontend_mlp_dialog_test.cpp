@@ -100,7 +100,7 @@ class MlpDialogTest : public QObject {
     void trainingRunsEndToEnd();
     void aCheckLeavesTheFocusInTheFirstEmptyField();
     void countsThatDoNotFitTheFileAreAskedAbout();
-    void sizingEndsWithTheHiddenUnitsPlotOnce();
+    void sizingEndsWithTheHiddenUnitsPlot();
     void pruningOfWeightsFromOtherDataIsRefusedOnce();
     void pruningThenSavingLeavesNumberedCopies();
     void savingMoreHiddenUnitsThanTheNetworkHasEndsTheWait();
@@ -322,11 +322,11 @@ void MlpDialogTest::countsThatDoNotFitTheFileAreAskedAbout() {
         QVERIFY(!ToolRun::active());
         QVERIFY(!QFile::exists(desk.folders.inScratch("temp.txt")));
     }
-    QCOMPARE(form::describeCounts({4, 7, 1000, false}),
+    QCOMPARE(form::describeCounts({4, 7, 1000, false, {}, 0}),
              QString("4 to 7 numbers on each of the first 1000 lines"));
 }
 
-void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
+void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlot() {
     MlpDesk desk;
     ToolDialog* dialog = desk.open("FormSizingMlp");
     QCOMPARE(dialog->windowTitle(), QString("Sizing MLP"));
@@ -352,11 +352,12 @@ void MlpDialogTest::sizingEndsWithTheHiddenUnitsPlotOnce() {
     QVERIFY(sizing->points().mse.size() > 1);
     QCOMPARE(sizing->points().x.front(), 0.0);
     QCOMPARE(sizing->view().xTicks.front().text, QString("0"));
-    QVERIFY(desk.main.showGraphButton()->isHidden());
+    // Viewed once, the plot stays on offer while the pane shows this run.
+    QVERIFY(!desk.main.showGraphButton()->isHidden());
     sizing->close();
     QTRY_VERIFY(!desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
     desk.main.showGraph();
-    QVERIFY(desk.main.findChild<MsePlotWindow*>("graph"));
+    QVERIFY(desk.main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
 }
 
 void MlpDialogTest::pruningOfWeightsFromOtherDataIsRefusedOnce() {
@@ -447,6 +448,8 @@ void MlpDialogTest::pruningThenSavingLeavesNumberedCopies() {
     QVERIFY(QFile::exists(desk.folders.inWork("resultprune.wts")));
     QVERIFY(!save->isVisible());
     QCOMPARE(desk.main.statusPanelTexts().at(1), "Training Data is:  " + kTraining);
+    QCOMPARE(desk.main.savedFilesText(), "Saved: " + desk.folders.inWork("resultprune4.txt") +
+                                             ", " + desk.folders.inWork("resultprune4.wts"));
 
     // A second save from the dialog: the first save's end value must not end its wait.
     pruning->saveDialog()->show();

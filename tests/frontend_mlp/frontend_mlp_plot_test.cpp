@@ -15,6 +15,7 @@
 #include "frontend/plots/mseseries.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
+#include "frontend/shell/sizinggraph.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -74,7 +75,7 @@ class MsePlotTest : public QObject {
     void seriesFilesAreReadOrExplained();
     void iterationWindowPlotsTheSeriesWithTheRunsCaptions();
     void pruningAndClusterPlotsCountFromZero();
-    void hiddenUnitsWindowIsShownOnceByShowGraph();
+    void showGraphKeepsThePlotOfTheShownRun();
     void dragZoomsAndDoubleClickShowsEverything();
     void logScaleShowsDecades();
     void tooltipNamesThePointUnderThePointer();
@@ -171,36 +172,49 @@ void MsePlotTest::pruningAndClusterPlotsCountFromZero() {
     QCOMPARE(plot.pointTip(plot.view().line[3]), QString("Hidden units 3: MSE 0.2"));
 }
 
-void MsePlotTest::hiddenUnitsWindowIsShownOnceByShowGraph() {
+// "Show Graph" opens the plot of the run the pane shows, as often as asked, from the
+// series kept at that run's end, whatever writes the scratch series since.
+void MsePlotTest::showGraphKeepsThePlotOfTheShownRun() {
     Folders folders;
     writeSeries(folders, "0\n0.9\n1\n0.4\n3\n0.2\n");
-    writeFile(folders.inScratch("flagmlpsize.txt"), "1");
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstHiddenUnits);
     Main main(tarnovaEdition());
     registerAllDialogs(main);
     main.showAfterRun(true, GraphButton::ShownEnabled);
-
-    main.showGraph();
-    auto* sizing = main.findChild<MsePlotWindow*>("mlpSizegraphFrm");
-    QVERIFY(sizing);
-    QCOMPARE(sizing->windowTitle(), QString("MLP Sizing Graph"));
-    QCOMPARE(sizing->captions().xAxis, QString("No of Hidden Units"));
-    // Each point at its own number of hidden units, 2 skipped.
-    QCOMPARE(sizing->points().x, (std::vector<double>{0, 1, 3}));
-    const auto& line = sizing->view().line;
-    QVERIFY(std::abs((line[2].x() - line[1].x()) - 2 * (line[1].x() - line[0].x())) < 1e-9);
-    QCOMPARE(sizing->pointTip(line[1]), QString("Hidden units 1: MSE 0.4"));
-    QVERIFY(main.showGraphButton()->isHidden());
-    QCOMPARE(readFile(folders.inScratch("flagmlpsize.txt")), QByteArray("0"));
-
-    // "Close" unloads the window; the next "Show Graph" plots against iteration.
-    for (QPushButton* b : sizing->findChildren<QPushButton*>())
-        if (b->text() == "Close") b->click();
-    QTRY_VERIFY(!main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
+    // A later run that fails rewrites the scratch series; the pane still shows sizing.
     writeSeries(folders, "0.5\n0.25\n");
+
+    for (int time = 0; time < 2; ++time) {
+        main.showGraph();
+        auto* sizing = main.findChild<MsePlotWindow*>("mlpSizegraphFrm");
+        QVERIFY(sizing);
+        QCOMPARE(sizing->windowTitle(), QString("MLP Sizing Graph"));
+        // Each point at its own number of hidden units, 2 skipped.
+        QCOMPARE(sizing->points().x, (std::vector<double>{0, 1, 3}));
+        const auto& line = sizing->view().line;
+        QVERIFY(std::abs((line[2].x() - line[1].x()) - 2 * (line[1].x() - line[0].x())) < 1e-9);
+        QCOMPARE(sizing->pointTip(line[1]), QString("Hidden units 1: MSE 0.4"));
+        QCOMPARE(sizing->captions().xAxis, QString("No of Hidden Units"));
+        QVERIFY(!main.showGraphButton()->isHidden());
+        for (QPushButton* b : sizing->findChildren<QPushButton*>())
+            if (b->text() == "Close") b->click();
+        QTRY_VERIFY(!main.findChild<MsePlotWindow*>("mlpSizegraphFrm"));
+    }
+
+    // A training run ends: its own series is plotted against iteration.
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstIteration);
     main.showGraph();
     auto* graph = main.findChild<MsePlotWindow*>("graph");
     QVERIFY(graph);
     QCOMPARE(graph->points().mse.size(), std::size_t(2));
+    graph->close();
+
+    // A run without a plot: nothing opens, and the button goes.
+    SizingGraphFlag::recordRun(PlotKind::None);
+    QTRY_VERIFY(!main.findChild<MsePlotWindow*>("graph"));
+    main.showGraph();
+    QVERIFY(!main.findChild<MsePlotWindow*>());
+    QVERIFY(main.showGraphButton()->isHidden());
 }
 
 void MsePlotTest::dragZoomsAndDoubleClickShowsEverything() {

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     Main main(tarnovaEdition());
     registerAllDialogs(main);
     main.show();
-    const QString data = "/home/you/tarnova/examples/regression.tra";
+    // Real files, so that the boxes' counts show what they say of a file.
+    const QString data = QString(EXAMPLES_DIR) + "/regression.tra";
 
     QWidget* training = main.openDialog("MlpOWO_HWO");
     fill(training, "DataForOWO_HWO", data);
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     save(&saveWeights, folder, "FormSaveWeights");
 
     QWidget* testing = main.openDialog("FormFornetscore");
-    fill(testing, "TestingFile", "/home/you/tarnova/examples/regression.tes");
+    fill(testing, "TestingFile", QString(EXAMPLES_DIR) + "/regression.tes");
     save(testing, folder, "FormFornetscore");
     QWidget* processing = main.openDialog("FormFornetapply");
     fill(processing, "DesiredOutputs", "Yes");

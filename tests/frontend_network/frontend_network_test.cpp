@@ -22,6 +22,7 @@
 #include "frontend/plots/mseplot.h"
 #include "frontend/shell/edition.h"
 #include "frontend/shell/mainwindow.h"
+#include "frontend/shell/sizinggraph.h"
 
 using namespace tarnova;
 using namespace tarnova::testing;
@@ -337,6 +338,7 @@ void NetworkDialogsTest::plnTrainTestAndProcessEndToEnd() {
     testing.saveButton->click();
     QCOMPARE(readFile(saved), report);
     QCOMPARE(bench.answers.messages.last(), QString("Result Saved"));
+    QCOMPARE(bench.main.savedFilesText(), "Saved: " + saved);
     QVERIFY(!testing.saveButton->isEnabled());
 
     // Processing: "Exit" stays during the run.
@@ -371,7 +373,8 @@ void NetworkDialogsTest::weightsSaveWindowButtonsFollowTheLists() {
     Folders folders;
     RecordedPrompts answers;
     writeFile(folders.inScratch("wtfordisp.txt"), "3.wts\r\n1.wts\r\n2.wts\r\n");
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     QCOMPARE(window.windowTitle(), QString("Save Weights"));
     QCOMPARE(itemsOf(window.listOfFiles), (QStringList{"1.wts", "2.wts", "3.wts"}));
     QVERIFY(window.filesToBeSaved->count() == 0);
@@ -424,7 +427,8 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
     const QString target = folders.root.filePath("chosen");
     QDir().mkpath(target);
 
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     window.setFolder(target);
     window.listOfFiles->item(0)->setSelected(true);
     window.listOfFiles->item(2)->setSelected(true);
@@ -433,11 +437,13 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
     QCOMPARE(answers.messages, QStringList{"The selected weight files are saved."});
     QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"1.wts", "3.wts"}));
     QCOMPARE(readFile(target + "/3.wts"), QByteArray("weights of 3.wts"));
+    QCOMPARE(main.savedFilesText(), "Saved: " + target + "/1.wts, " + target + "/3.wts");
 
     answers.fileToOpen = target + "/table.txt";
     window.saveResultButton->click();
     QCOMPARE(readFile(target + "/table.txt"), QByteArray("the table"));
     QCOMPARE(answers.messages.last(), QString("The Result is saved."));
+    QCOMPARE(main.savedFilesText(), "Saved: " + target + "/table.txt");
 
     // A listed file that is gone is named; the others are still saved.
     QFile::remove(folders.inScratch("2.wts"));
@@ -452,7 +458,8 @@ void NetworkDialogsTest::weightsSaveWindowSavesExactlyTheChosenFiles() {
 void NetworkDialogsTest::weightsSaveWindowWithoutAList() {
     Folders folders;
     RecordedPrompts answers;
-    PlnWeightsSaveWindow window(nullptr);
+    Main main(tarnovaEdition());
+    PlnWeightsSaveWindow window(main, nullptr);
     QCOMPARE(window.listOfFiles->count(), 0);
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY(answers.messages.at(0).contains("wtfordisp.txt"));
@@ -521,6 +528,9 @@ void NetworkDialogsTest::testingThatStopsLeavesNothingToSave() {
     if (!haveTools({"pwlscore"})) QSKIP("pwlscore is not built");
     Bench bench;
     writeFile(bench.folders.inWork("broken.wts"), "not a weights file\n");
+    // The pane shows a training run whose plot "Show Graph" offers.
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstIteration);
+    bench.main.showAfterRun(true, GraphButton::ShownEnabled);
     PlnTestingDialog testing(bench.main);
     testing.inputFile->setText(kTestingData);
     testing.weightsFile->setText(bench.folders.inWork("broken.wts"));
@@ -532,6 +542,10 @@ void NetworkDialogsTest::testingThatStopsLeavesNothingToSave() {
     QVERIFY(testing.startButton->isEnabled());
     QCOMPARE(testing.closeButton->text(), QString("Cancel"));
     QVERIFY(!QFileInfo::exists(bench.folders.inWork("testresult.txt")));
+    // The stopped run replaced nothing: the plot of the shown run is still offered.
+    QVERIFY(!bench.main.showGraphButton()->isHidden());
+    QVERIFY(bench.main.showGraphButton()->isEnabled());
+    QCOMPARE(SizingGraphFlag::due(), PlotKind::MseAgainstIteration);
 }
 
 void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
@@ -540,6 +554,9 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     Bench bench;
     bench.main.setDataStatus("Training Data is:  earlier.tra");
     bench.main.exitButton()->hide();
+    // An earlier training run whose plot "Show Graph" offers.
+    SizingGraphFlag::recordRun(PlotKind::MseAgainstIteration);
+    bench.main.showAfterRun(false, GraphButton::ShownEnabled);
 
     FuncLinkTrainingDialog training(bench.main);
     training.inputs->setEditText("4");
@@ -558,9 +575,11 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     QVERIFY(!trained.isEmpty());
     QCOMPARE(readFile(bench.folders.inWork("polynettrainwts.wts")), trained);
     QVERIFY(!bench.main.resultsText().isEmpty());
-    // Status bar and main buttons are left as they were.
-    QCOMPARE(bench.main.statusPanelTexts().value(1), QString("Training Data is:  earlier.tra"));
+    // The status bar names this run's data; "Exit" is left as it was. The run has
+    // no plot, so the earlier run's plot is not offered beside its report.
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Training Data is:  " + kTrainingData);
     QVERIFY(bench.main.exitButton()->isHidden());
+    QVERIFY(bench.main.showGraphButton()->isHidden());
     QCOMPARE(training.closeButton->text(), QString("Close"));
     QVERIFY(training.startButton->isEnabled());
 
@@ -575,6 +594,9 @@ void NetworkDialogsTest::functionalLinkTrainTestAndProcessEndToEnd() {
     const QByteArray report = readFile(bench.folders.inScratch("result.txt"));
     QCOMPARE(readFile(bench.folders.inWork("resultpolyscore.txt")), report);
     QCOMPARE(bench.main.resultsText(), QString::fromLocal8Bit(report).remove('\r'));
+    QCOMPARE(bench.main.statusPanelTexts().value(1), "Testing Data is:  " + kTestingData);
+    QVERIFY(bench.main.showGraphButton()->isHidden());
+    QCOMPARE(SizingGraphFlag::due(), PlotKind::None);
 
     // Processing trims them.
     FuncLinkProcessingDialog processing(bench.main);

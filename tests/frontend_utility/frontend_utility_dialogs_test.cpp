@@ -282,6 +282,20 @@ void UtilityDialogsTest::countShowsItsReportAndKeepsACopy() {
     QVERIFY(!desk.main.exitButton()->isHidden());
     QVERIFY(!QFile::exists(desk.folders.inScratch("flag.txt")));
     QCOMPARE(button(dialog, "Close")->isEnabled(), true);
+
+    // Cancelling a dialog that ran nothing leaves this run's report and title; the
+    // count dialog opened again reads "Cancel" until it runs again.
+    desk.main.setTitle("Count Number of Patterns");
+    button(desk.open("FormForcolstats"), "Cancel")->click();
+    QVERIFY(desk.main.resultsText().contains("Complete patterns:        1000"));
+    QCOMPARE(desk.main.title(), QString("Count Number of Patterns"));
+    QCOMPARE(desk.open("FormForCount"), dialog);
+    QCOMPARE(button(dialog, "Cancel")->isEnabled(), true);
+    // Before any run it empties what the pane shows, as always.
+    button(dialog, "Help")->click();
+    button(dialog, "Cancel")->click();
+    QCOMPARE(desk.main.resultsText(), QString());
+    QCOMPARE(desk.main.title(), QString());
 }
 
 void UtilityDialogsTest::deleteWritesTheColumnListAsTyped() {
@@ -358,14 +372,16 @@ void UtilityDialogsTest::combineWritesNineLinesAndShowsTheJobFile() {
     QCOMPARE(desk.answers.questions, QStringList{"Are you sure you want to start training?"});
 
     ToolDialog* dialog = desk.open("FormCombine");
-    const QString statusBefore = desk.main.statusPanelTexts().value(1);
     QCOMPARE(runToTheEnd(dialog, "OK"), RunOutcome::Ended);
     QCOMPARE(linesOf(combined + ".tra"), 500);  // the shorter file ends the combined one
     QCOMPARE(desk.main.resultsText().toUtf8(),
              readFile(desk.folders.inScratch("temp.txt")).replace("\r\n", "\n"));
     QVERIFY(desk.main.showGraphButton()->isHidden());
     QVERIFY(!desk.main.exitButton()->isHidden());
-    QCOMPARE(desk.main.statusPanelTexts().value(1), statusBefore);
+    // The status bar names the files read and the file written.
+    QCOMPARE(desk.main.statusPanelTexts().value(1),
+             "Flat Data is:  " + kRegression + ", " + second);
+    QCOMPARE(desk.main.savedFilesText(), "Saved: " + combined + ".tra");
     QVERIFY(QDir(desk.folders.work).entryList(QDir::Files) ==
             QStringList{"out.tra"});  // nothing copied
 }
@@ -400,9 +416,10 @@ void UtilityDialogsTest::splitWritesItsRatioAndHidesUntilItsMenuCommand() {
              readFile(desk.folders.inScratch("temp.txt")).replace("\r\n", "\n"));
     QVERIFY(dialog->isHidden());  // it stays away after its run
 
+    // Opened again from its menu it is ready for a new run.
     desk.main.menuAction({"&Utilities", "&Utilities and Tools", "&Split File"})->trigger();
     QVERIFY(dialog->isVisible());
-    QCOMPARE(button(dialog, "Close")->isEnabled(), true);
+    QCOMPARE(button(dialog, "Cancel")->isEnabled(), true);
 }
 
 void UtilityDialogsTest::splitThatFailsComesBackWithTheToolsMessage() {

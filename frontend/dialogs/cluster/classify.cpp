@@ -37,9 +37,7 @@ void ClassifyDialog::start() {
     plan.hourglass = true;
     plan.wait = WaitKind::Blocking;
     plan.intervalMs = 100;
-    // "Show Graph" comes back as it was: this run has no graph of its own.
-    plan.atEnd.graph = mainWindow().showGraphButton()->isEnabled() ? GraphButton::ShownEnabled
-                                                                   : GraphButton::ShownDisabled;
+    form::showDataFile(plan, form::kDataStatus, form::path(centers_), GraphButton::Unchanged);
     plan.atEnd.report = "resultclass.txt";
     plan.atEnd.copies = {{"resultclass.txt", "\\resultclass.txt"}};
     startRun(plan);

@@ -29,7 +29,7 @@ ClusteringDialog::ClusteringDialog(Main& main, const QString& formName, const QS
 QGridLayout* ClusteringDialog::fieldRows(const QString& fileCaption,
                                          const std::array<QString, 4>& listCaptions) const {
     auto* grid = new QGridLayout;
-    form::addRow(grid, 0, fileCaption, file_, browse_);
+    form::addRow(grid, 0, fileCaption, form::PathField{file_, browse_, form::countLabel(file_)});
     for (int i = 0; i < 4; ++i) form::addRow(grid, i + 1, listCaptions[i], lists_[i]);
     return grid;
 }
@@ -38,6 +38,7 @@ void ClusteringDialog::startWithPlot(RunPlan plan) {
     plan.wait = WaitKind::External;
     plan.atEnd.report = plotLayout_.report;
     plan.atEnd.reportFromWorkingDirectory = true;
+    form::showDataFile(plan, form::kTrainingDataStatus, form::path(file_), GraphButton::Unchanged);
     if (!startRun(plan)) return;
     if (plot_) plot_->close();
     // Text that is not a number leaves the axis at its least and reads no centers.

@@ -119,7 +119,7 @@ void KltStartDialog::chooseMatrixFile() {
 
 ForwardTransformDialog::ForwardTransformDialog(Main& main)
     : ToolDialog(main, "KLT1", "Forward Transform") {
-    const form::PathField input = form::pathField(*this, form::kPatternFilter);
+    const form::PathField input = form::dataField(*this, form::kPatternFilter);
     input_ = input.box;
     for (QComboBox*& list : lists_) list = form::numberList(1, 100);
     auto* help = helpButton(kHelp);
@@ -333,6 +333,8 @@ void KltResultWindow::startTransform() {
         plan.intervalMs = 100;
         plan.atEnd.showMainWindow = true;
         plan.atEnd.report = "resultxklt.txt";
+        form::showDataFile(plan, form::kTrainingDataStatus, forward_->inputPath(),
+                           GraphButton::Unchanged);
         plan.atEnd.copies = {{"kltmatrix.txt", "\\kltmatrix.txt"},
                              {"resultxklt.txt", "\\resultxklt.txt"}};
     } else {
@@ -383,7 +385,7 @@ void KltResultWindow::closeEvent(QCloseEvent* event) {
 
 InverseTransformWindow::InverseTransformWindow(Main& main)
     : ToolDialog(main, "KLTI", "Inverse  Transform") {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter, 0);
+    const form::PathField dataField = form::dataField(*this, form::kPatternFilter, 0);
     const form::PathField matrix = form::pathField(*this, form::kPatternFilter, 0);
     data_ = dataField.box;
     matrix_ = matrix.box;

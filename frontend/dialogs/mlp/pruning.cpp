@@ -43,7 +43,7 @@ RunPlan netshrinkRun(const QString& statusData, const QString& suffix) {
 
 MlpPruningDialog::MlpPruningDialog(Main& main)
     : ToolDialog(main, "FormMLPPruning", "MLP Pruning ") {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField dataField = form::dataField(*this, form::kPatternFilter);
     const form::PathField weights = form::pathField(*this, form::kWeightsFilter);
     data_ = dataField.box;
     data_->setObjectName("TrainingData");
@@ -86,7 +86,9 @@ void MlpPruningDialog::startPruning() {
     plan.confirmation = form::kAskTraining;
     prunedData_ = dataPath;
     prunedWeights_ = weights;
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath, weights] {
+        return form::dataFitsNetwork(this, dataPath, weights, true);
+    });
 }
 
 void MlpPruningDialog::pruningDone(RunOutcome outcome, int value) {
@@ -140,6 +142,7 @@ void SaveWeightsDialog::save() {
     RunPlan plan = netshrinkRun(pruning_.trainingData(), QString::number(form::number(units_)));
     plan.check = [this] { return form::atLeastProblem(units_, "The number of hidden units", 0); };
     plan.job = JobText().path(data_).path(weights_).text(units);
+    plan.atEnd.copiesAreSaved = true;
     startRun(plan);
 }
 

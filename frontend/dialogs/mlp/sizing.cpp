@@ -11,7 +11,7 @@
 namespace tarnova {
 
 MlpSizingDialog::MlpSizingDialog(Main& main) : ToolDialog(main, "FormSizingMlp", "Sizing MLP") {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField dataField = form::dataField(*this, form::kPatternFilter);
     data_ = dataField.box;
     data_->setObjectName("TrainingFile");
     inputs_ = form::numberList(1, 50);

@@ -12,7 +12,7 @@ namespace tarnova {
 MlpUseDialog::MlpUseDialog(Main& main, const QString& formName, const QString& caption,
                            const Texts& texts)
     : ToolDialog(main, formName, caption) {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField dataField = form::dataField(*this, form::kPatternFilter);
     const form::PathField weights = form::pathField(*this, texts.weightsFilter);
     data_ = dataField.box;
     data_->setObjectName(texts.dataName);
@@ -54,7 +54,9 @@ void MlpTestingDialog::startTesting() {
     plan.check = [this] { return form::testingProblem(form::path(data_), form::path(weights_)); };
     plan.job = JobText().path(dataPath).path(form::path(weights_));
     plan.confirmation = "Are you sure you want to start ?";
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::dataFitsNetwork(this, dataPath, form::path(weights_), true);
+    });
 }
 
 // --- processing ---
@@ -82,7 +84,10 @@ void MlpProcessingDialog::startProcessing() {
                    .integer(form::yesAsOne(desired_->currentText()));
     plan.initialFlag = "0";
     plan.confirmation = form::kAskProcessing;
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath] {
+        return form::dataFitsNetwork(this, dataPath, form::path(weights_),
+                                     form::yesAsOne(desired_->currentText()) == 1);
+    });
 }
 
 }  // namespace tarnova

@@ -11,7 +11,7 @@
 namespace tarnova {
 
 MlpTrainingDialog::MlpTrainingDialog(Main& main) : ToolDialog(main, "MlpOWO_HWO", "OWO_HWO") {
-    const form::PathField dataField = form::pathField(*this, form::kPatternFilter);
+    const form::PathField dataField = form::dataField(*this, form::kPatternFilter);
     data_ = dataField.box;
     data_->setObjectName("DataForOWO_HWO");
     inputs_ = form::numberList(1, 50);

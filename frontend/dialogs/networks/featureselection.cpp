@@ -17,7 +17,7 @@ const char* kClusters = "30";
 
 FeatureSelectionDialog::FeatureSelectionDialog(Main& main)
     : ToolDialog(main, "inputrankfrm", "Feature Selection") {
-    const form::PathField input = form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+    const form::PathField input = form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     inputFile = input.box;
     inputs = form::numberList(1, 200);
     outputs = form::numberList(1, 200);
@@ -41,7 +41,7 @@ void FeatureSelectionDialog::closeDialog() {
     if (!edition().cancelBecomesClose) {
         // The edition whose "Cancel" never changes only closes and shows the main window.
         mainWindow().showMainWindow();
-    } else if (closeButton->text() == "Cancel") {
+    } else if (closeButton->text() == "Cancel" && !mainWindow().showsRunReport()) {
         mainWindow().clearResults();
         mainWindow().setTitle(QString());
     }
@@ -71,6 +71,8 @@ void FeatureSelectionDialog::start() {
     plan.wait = WaitKind::PerTick;
     plan.intervalMs = 100;
     plan.atEnd.showMainWindow = false;
+    form::showDataFile(plan, form::kTrainingDataStatus, form::path(inputFile),
+                       GraphButton::Unchanged);
     plan.atEnd.copies = {{"resultinputrank.txt", "\\resultinputrank.txt"}};
     plan.atEnd.report = "resultinputrank.txt";
     startRun(plan);

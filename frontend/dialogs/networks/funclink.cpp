@@ -18,7 +18,7 @@ const char* kHelp = "\\FUNCTIONAL_HELP.TXT";
 FuncLinkTrainingDialog::FuncLinkTrainingDialog(Main& main)
     : ToolDialog(main, "FormForpolynet", "polynet Training") {
     const form::PathField training =
-        form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+        form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     trainingFile = training.box;
     inputs = form::numberList(1, 50);
     outputs = form::numberList(1, 50);
@@ -63,8 +63,9 @@ void FuncLinkTrainingDialog::start() {
     for (const auto& [list, name] : lists) job.integer(form::number(list));
     plan.job = job;
     plan.confirmation = form::kAskTraining;
-    // The status bar, "Exit" and "Show Graph" stay as they are.
+    // "Exit" stays as it is; this run has no plot.
     plan.hideMainButtons = false;
+    form::showDataFile(plan, form::kTrainingDataStatus, path, GraphButton::Unchanged);
     plan.wait = WaitKind::Responsive;
     plan.intervalMs = 100;
     plan.end = EndValue::equals(-3);
@@ -80,7 +81,7 @@ void FuncLinkTrainingDialog::start() {
 
 FuncLinkTestingDialog::FuncLinkTestingDialog(Main& main)
     : ToolDialog(main, "FormForpolyscore", "polynet Testing Program") {
-    const form::PathField input = form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+    const form::PathField input = form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     const form::PathField weights =
         form::pathField(*this, form::kPolyscoreWeightsFilter, network::kPathWidth);
     inputFile = input.box;
@@ -109,13 +110,15 @@ void FuncLinkTestingDialog::start() {
     plan.job = JobText().path(input).path(weights);
     plan.confirmation = form::kAskTesting;
     plan.hideMainButtons = false;
+    form::showDataFile(plan, form::kTestingDataStatus, input, GraphButton::Unchanged);
     plan.hourglass = true;
     plan.wait = WaitKind::Blocking;
     plan.intervalMs = 100;
     plan.atEnd.showExit = false;
     plan.atEnd.report = form::kResultFile;
     plan.atEnd.copies = {{form::kResultFile, "\\resultpolyscore.txt"}};
-    startRun(plan);
+    startRun(plan, {},
+             [this, input, weights] { return form::dataFitsNetwork(this, input, weights, true); });
 }
 
 // --- processing ---
@@ -123,7 +126,7 @@ void FuncLinkTestingDialog::start() {
 FuncLinkProcessingDialog::FuncLinkProcessingDialog(Main& main)
     : ToolDialog(main, "FormForpolyapply", "Processing the data by a trained polynet") {
     const form::PathField dataField =
-        form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+        form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     const form::PathField weights =
         form::pathField(*this, form::kWeightsFilter, network::kPathWidth);
     dataFile = dataField.box;
@@ -158,7 +161,9 @@ void FuncLinkProcessingDialog::start() {
     };
     plan.job = JobText().path(dataPath).path(weights).integer(form::yesAsOne(desired));
     plan.confirmation = form::kAskProcessing;
-    startRun(plan);
+    startRun(plan, {}, [this, dataPath, weights, desired] {
+        return form::dataFitsNetwork(this, dataPath, weights, form::yesAsOne(desired) == 1);
+    });
 }
 
 }  // namespace tarnova

@@ -33,7 +33,7 @@ NetExportDialog::NetExportDialog(Main& main)
     QPushButton* saveAs = button("Browse");
     saveAs->setObjectName("BrowseOutput");
     connect(saveAs, &QPushButton::clicked, this, &NetExportDialog::chooseOutput);
-    const form::PathField selfTest = form::pathField(*this, form::kPatternFilter);
+    const form::PathField selfTest = form::dataField(*this, form::kPatternFilter);
     data_ = selfTest.box;
     data_->setObjectName("SelfTestFile");
     desired_ = form::yesNoList(form::Typing::ChoiceOnly);
@@ -90,7 +90,8 @@ void NetExportDialog::start() {
     plan.job = job;
     plan.initialFlag = "0";
     if (!QFileInfo::exists(output)) plan.confirmation = form::kAskStart;
-    plan.atEnd.graph = GraphButton::ShownDisabled;
+    form::showDataFile(plan, form::kDataStatus, weights_->text().trimmed(),
+                       GraphButton::ShownDisabled);
     plan.atEnd.copies = {{form::kResultFile, "\\resultnetexport.txt"}};
     startRun(plan);
 }

@@ -35,7 +35,7 @@ fs::path weightsListPath() { return scratchPath(kWeightsList); }
 
 PlnTrainingDialog::PlnTrainingDialog(Main& main) : ToolDialog(main, "FormforPLN", "PLN Training") {
     const form::PathField training =
-        form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+        form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     trainingFile = training.box;
     inputs = form::numberList(1, 50);
     outputs = form::numberList(1, 50);
@@ -108,12 +108,7 @@ void PlnTrainingDialog::start() {
 
     RunPlan plan = form::trainingRun("\\pwlfit.exe", ProgressKind::Clusters, clusters, path);
     previousWeightsList_.reset();
-    plan.check = [this, job] {
-        if (QString message = check(); !message.isEmpty()) return message;
-        // Only once the run is sure to be asked for: pwlfit appends to the list.
-        clearWeightsList();
-        return QString();
-    };
+    plan.check = [this] { return check(); };
     plan.job = job;
     // With a last size of 1 written above, the report's rows, and so the series,
     // start at 0 modules (the global map alone).
@@ -123,7 +118,13 @@ void PlnTrainingDialog::start() {
     plan.atEnd.copies = {{form::kResultFile, "\\resultpln.txt"}};
 
     save_->runStarting();
-    startRun(plan);
+    startRun(plan, {}, [this, path] {
+        if (!form::inputsAndOutputsFit(this, path, inputs, outputs)) return false;
+        // Only once the run is sure to be asked for: pwlfit appends to the list. A run
+        // that does not start after all puts the list back (runDone).
+        clearWeightsList();
+        return true;
+    });
 }
 
 void PlnTrainingDialog::runDone(RunOutcome outcome) {
@@ -137,7 +138,7 @@ void PlnTrainingDialog::runDone(RunOutcome outcome) {
 }
 
 QDialog* PlnTrainingDialog::openSaveWindow() {
-    auto* window = new PlnWeightsSaveWindow(this);
+    auto* window = new PlnWeightsSaveWindow(mainWindow(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
@@ -145,9 +146,10 @@ QDialog* PlnTrainingDialog::openSaveWindow() {
 
 // --- FrmSavewts ---
 
-PlnWeightsSaveWindow::PlnWeightsSaveWindow(QWidget* parent)
+PlnWeightsSaveWindow::PlnWeightsSaveWindow(Main& main, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      main_(main) {
     setObjectName("FrmSavewts");
     setWindowTitle("Save Weights");
 
@@ -276,6 +278,7 @@ void PlnWeightsSaveWindow::removeAll() {
 void PlnWeightsSaveWindow::saveWeights() {
     QStringList failures;
     QStringList kept;
+    QStringList saved;
     for (int row = 0; row < filesToBeSaved->count(); ++row) {
         const QString name = filesToBeSaved->item(row)->text();
         const QString target = folder_ + "/" + name;
@@ -283,8 +286,12 @@ void PlnWeightsSaveWindow::saveWeights() {
             kept << target;
             continue;
         }
-        if (auto failure = network::copyScratchFile(name, target)) failures << *failure;
+        if (auto failure = network::copyScratchFile(name, target))
+            failures << *failure;
+        else
+            saved << target;
     }
+    if (!saved.isEmpty()) main_.showSavedFiles(saved);
     if (failures.isEmpty() && !kept.isEmpty())
         inform(this,
                "The other selected weight files are saved; these were kept as they were:\n\n" +
@@ -302,6 +309,7 @@ void PlnWeightsSaveWindow::saveResult() {
         inform(this, *failure);
         return;
     }
+    main_.showSavedFiles({target});
     inform(this, "The Result is saved.");
 }
 

@@ -57,7 +57,8 @@ class PlnTrainingDialog : public ToolDialog {
 class PlnWeightsSaveWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit PlnWeightsSaveWindow(QWidget* parent);
+    // `main` names the saved files in its status bar.
+    PlnWeightsSaveWindow(Main& main, QWidget* parent);
 
     // The folder the weights are saved into (the folder list's current folder).
     QString folder() const { return folder_; }
@@ -85,6 +86,7 @@ class PlnWeightsSaveWindow : public QDialog {
     void loadWeightsList();
     void enableSaveWhenListed();
 
+    Main& main_;
     QString folder_;
 };
 

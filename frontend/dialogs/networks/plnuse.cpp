@@ -13,7 +13,7 @@ PlnUseDialog::PlnUseDialog(Main& main, const QString& formName, const QString& c
                            const QString& weightsFilter, Desired desired)
     : ToolDialog(main, formName, caption) {
     if (desired == Desired::Asked) desiredOutputs = form::yesNoList(form::Typing::ChoiceOnly);
-    const form::PathField input = form::pathField(*this, form::kPatternFilter, network::kPathWidth);
+    const form::PathField input = form::dataField(*this, form::kPatternFilter, network::kPathWidth);
     const form::PathField weights = form::pathField(*this, weightsFilter, network::kPathWidth);
     inputFile = input.box;
     weightsFile = weights.box;
@@ -54,7 +54,8 @@ void PlnTestingDialog::start() {
     plan.confirmation = form::kAskTesting;
     plan.atEnd.deleteFlag = true;
     save_->runStarting();
-    startRun(plan);
+    startRun(plan, {},
+             [this, input, weights] { return form::dataFitsNetwork(this, input, weights, true); });
 }
 
 // --- FormForpwlapply ---
@@ -81,7 +82,10 @@ void PlnProcessingDialog::start() {
     // Only "Show Graph" goes away during processing; "Exit" stays.
     plan.hideMainButtons = false;
     save_->runStarting();
-    if (startRun(plan)) mainWindow().showGraphButton()->hide();
+    const bool started = startRun(plan, {}, [this, input, weights, desired] {
+        return form::dataFitsNetwork(this, input, weights, form::yesAsOne(desired) == 1);
+    });
+    if (started) mainWindow().prepareForRun(false, true);
 }
 
 }  // namespace tarnova

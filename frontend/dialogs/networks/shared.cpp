@@ -27,7 +27,7 @@ void addField(QGridLayout* grid, const QString& caption, QWidget* field, QWidget
 }
 
 void addField(QGridLayout* grid, const QString& caption, const form::PathField& path) {
-    addField(grid, caption, path.box, path.browse);
+    form::addRow(grid, grid->rowCount(), caption, path);
 }
 
 void addButtonRow(QGridLayout* grid, std::initializer_list<QWidget*> buttons) {
@@ -86,6 +86,7 @@ void SaveResultButton::save() {
         inform(&dialog_, *failure);
         return;
     }
+    dialog_.mainWindow().showSavedFiles({target});
     inform(&dialog_, "Result Saved");
     button_->setEnabled(false);
 }

@@ -28,6 +28,7 @@ void ColumnStatisticsDialog::start() {
                    .integer(form::number(inputs_))
                    .integer(form::number(outputs_));
     plan.hideMainButtons = false;
+    form::showDataFile(plan, kFlatDataStatus, chosen, GraphButton::Unchanged);
     plan.atEnd.copies = {{form::kResultFile, "\\resultcolstats.txt"}};
     startRun(plan);
 }

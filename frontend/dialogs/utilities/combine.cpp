@@ -42,9 +42,10 @@ CombineDialog::CombineDialog(Main& main)
     grid->addWidget(fieldLabel("Columns to be combined"), 0, 4);
     int line = 1;
     for (const auto& [row, browse] : {std::pair{&file1_, browse1}, std::pair{&file2_, browse2}}) {
-        form::addRow(grid, line, "File Name " + QString::number(line), row->name, browse);
-        grid->addWidget(row->columns, line, 3);
-        grid->addWidget(row->chosen, line++, 4);
+        form::addRow(grid, line, "File Name " + QString::number(line),
+                     form::PathField{row->name, browse, form::countLabel(row->name)});
+        grid->addWidget(row->columns, line, 3, Qt::AlignTop);
+        grid->addWidget(row->chosen, line++, 4, Qt::AlignTop);
     }
     auto* counts = new QGridLayout;
     form::addRow(counts, 0, "No. of Columns of File 1", file1_.count);
@@ -93,6 +94,8 @@ void CombineDialog::start() {
                    .path(combined + ".tra");
     plan.confirmation = form::kAskTraining;
     plan.hideResultsPane = true;
+    form::showDataFile(plan, kFlatDataStatus, name1 + ", " + name2, GraphButton::Unchanged);
+    plan.atEnd.savedFiles = {combined + ".tra"};
     startRun(plan, {combined});
 }
 

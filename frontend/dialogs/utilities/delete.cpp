@@ -9,7 +9,7 @@ namespace tarnova {
 
 DeleteColumnsDialog::DeleteColumnsDialog(Main& main)
     : UtilityDialog(main, "FormForDelete", "Delete The Specified Columns"),
-      input_(form::pathField(*this, form::kPatternFilter)),
+      input_(form::dataField(*this, form::kPatternFilter)),
       output_(form::pathField(*this, form::kPatternFilter, 0, {}, FileRole::Write)),
       columns_(form::numberList(1, 50)),
       deleted_(form::numberList(1, 50)),
@@ -62,6 +62,7 @@ void DeleteColumnsDialog::start() {
     plan.confirmation = form::kAskStart;
     form::showDataFile(plan, kFlatDataStatus, dataFile, GraphButton::ShownDisabled);
     plan.atEnd.copies = {{form::kResultFile, "\\resultdelete.txt"}};
+    plan.atEnd.savedFiles = {output};
     startRun(plan, {output});
 }
 

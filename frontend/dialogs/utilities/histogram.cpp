@@ -63,7 +63,7 @@ HistogramWindow::HistogramWindow(Main& main)
 
     auto* fields = new QGroupBox;
     auto* grid = new QGridLayout(fields);
-    form::addRow(grid, 0, "Input file", input_, browse);
+    form::addRow(grid, 0, "Input file", form::PathField{input_, browse, form::countLabel(input_)});
     auto* lists = new QGridLayout;
     const std::pair<const char*, QComboBox*> captions[] = {{"Number of Columns", columns_},
                                                            {"The Column Number", column_},
@@ -176,7 +176,8 @@ void HistogramWindow::clearAll() {
 void HistogramWindow::closeWindow() {
     Main& main = mainWindow();
     main.showMainWindow();
-    if (edition().cancelBecomesClose) {
+    // A report of another dialog's run stays until the user moves on from it.
+    if (edition().cancelBecomesClose && !main.showsRunReport()) {
         main.clearResults();
         main.setTitle(QString());
     }
@@ -199,7 +200,10 @@ void HistogramWindow::choosePictureFile() {
     const QString file = chooseFileToSave(this, toText(folder ? *folder : frontendProgramFolder()),
                                           qtFileFilter(form::kPictureFilter), ".png");
     if (file.isEmpty()) return;
-    if (auto saved = savePicture(file); !saved) inform(this, QString::fromStdString(saved.error()));
+    if (auto saved = savePicture(file); !saved)
+        inform(this, QString::fromStdString(saved.error()));
+    else
+        mainWindow().showSavedFiles({file});
 }
 
 }  // namespace tarnova

@@ -10,7 +10,7 @@ namespace tarnova {
 PatternFileDialog::PatternFileDialog(Main& main, const QString& formName, const QString& caption,
                                      const Texts& texts)
     : UtilityDialog(main, formName, caption),
-      input_(form::pathField(*this, texts.filter, 320, texts.shown)),
+      input_(form::dataField(*this, texts.filter, 320, texts.shown)),
       inputs_(form::numberList(1, 50, texts.shown)),
       outputs_(form::numberList(1, 50, texts.shown)),
       start_(button(texts.start)) {

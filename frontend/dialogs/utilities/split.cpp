@@ -22,7 +22,7 @@ bool namesNoFile(const QString& trimmed, const QString& placeholder) {
 
 SplitDialog::SplitDialog(Main& main)
     : UtilityDialog(main, "FormForSplit", "Split a File to Training and Testing Data"),
-      input_(form::pathField(*this, form::kPatternFilter, 320, " ")),
+      input_(form::dataField(*this, form::kPatternFilter, 320, " ")),
       columns_(form::numberList(1, 100, "0")),
       training_(form::pathField(*this, form::kPatternFilter, 0, " " + kTrainingPlaceholder,
                                 FileRole::Write)),
@@ -87,6 +87,8 @@ void SplitDialog::start() {
                    .single(static_cast<float>(form::number(ratio_) / 100.0));
     plan.confirmation = "Are you sure you want to start spliting?";
     plan.hideResultsPane = true;
+    form::showDataFile(plan, kFlatDataStatus, dataFile, GraphButton::Unchanged);
+    plan.atEnd.savedFiles = {training + ".tra", testing + ".tes"};
     if (startRun(plan, {training + ".tra", testing + ".tes"})) hide();
 }
 
