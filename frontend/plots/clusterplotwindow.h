@@ -9,6 +9,11 @@
 // keeps repainting and "Close Graph" is taken between turns; the tool's process is
 // watched as well, so a tool that stops without answering ends the run with its
 // error output instead of a wait without end.
+//
+// "Stop" ends the tool and the run and keeps the window with what it drew; the
+// close box asks "Stop the running tool?" and then does the same and closes. A
+// finished plot comes to the front; once it is hidden the main window has the
+// keyboard again (its menus' access keys).
 #pragma once
 
 #include <QLineF>
@@ -67,6 +72,8 @@ class ClusterPlotWindow : public QWidget {
     // "Close Graph": closes the window when the run is over; in the edition that
     // stops tools, stops the tool and writes -2 into the flag file.
     void closeGraph();
+    // "Stop": ends the tool and the run; the window stays.
+    void stopRun();
     // Saves the window's picture as a PNG file chosen by the user.
     void savePicture();
 
@@ -79,6 +86,7 @@ class ClusterPlotWindow : public QWidget {
     int iterationAxisMaximum() const { return xMax_; }
     double mseAxisMaximum() const;
     QPushButton* closeGraphButton() const { return closeGraph_; }
+    QPushButton* stopButton() const { return stop_; }
 
   signals:
     // The exchange is over: the run ended, was closed, or the tool stopped.
@@ -88,6 +96,7 @@ class ClusterPlotWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void turn();
@@ -115,6 +124,7 @@ class ClusterPlotWindow : public QWidget {
     QLabel* xTitle_ = nullptr;
     QPushButton* closeGraph_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* stop_ = nullptr;
 };
 
 }  // namespace plots

@@ -72,6 +72,13 @@ class Main : public QMainWindow {
     void setBusyPointer(bool busy);
     // Shows the main window again (in its normal or maximized state as it was).
     void showMainWindow();
+    // The status bar's "Stop", hidden but while a run whose wait has no window of
+    // its own is going on (the launch machinery shows it and connects it).
+    QPushButton* stopButton() const { return stop_; }
+    // The status bar's word on the last run ("Stopped after iteration 12"); empty
+    // when there is none.
+    void setRunStatus(const QString& text);
+    QString runStatus() const;
 
     void setMsePlotCaptions(const MsePlotCaptions& captions) { plotCaptions_ = captions; }
     const MsePlotCaptions& msePlotCaptions() const { return plotCaptions_; }
@@ -122,6 +129,8 @@ class Main : public QMainWindow {
     QLabel* dataPanel_ = nullptr;
     QLabel* directoryPanel_ = nullptr;
     QLabel* clockPanel_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* runStatus_ = nullptr;
     QTimer* clock_ = nullptr;
     std::map<QString, QAction*> actions_;  // key: captions joined by "/"
     std::map<QString, DialogFactory> dialogFactories_;

@@ -46,9 +46,12 @@ struct Folders {
     }
 };
 
-// Answers every modal question and remembers the messages shown.
+// Answers every modal question and remembers the messages shown. A warning (a tool
+// that failed) counts among the messages and also keeps its details.
 struct RecordedPrompts {
     QStringList messages;
+    QStringList warnings;
+    QStringList details;
     QStringList titles;
     QStringList questions;
     bool answer = true;
@@ -58,6 +61,13 @@ struct RecordedPrompts {
         prompts().inform = [this](QWidget*, const QString& title, const QString& text) {
             titles << title;
             messages << text;
+        };
+        prompts().warn = [this](QWidget*, const QString& title, const QString& text,
+                                const QString& more) {
+            titles << title;
+            messages << text;
+            warnings << text;
+            details << more;
         };
         prompts().ask = [this](QWidget*, const QString& title, const QString& question) {
             titles << title;

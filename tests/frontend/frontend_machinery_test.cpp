@@ -430,11 +430,19 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     QVERIFY(d.run.start(plan));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
-    QCOMPARE(answers.messages.size(), 1);
-    const QString message = answers.messages[0];
-    QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"),
+    // A warning: the tool's own last message first, everything it wrote behind
+    // "Details", and it wrote no result.
+    QCOMPARE(answers.warnings.size(), 1);
+    const QString message = answers.warnings[0];
+    QVERIFY2(message.section('\n', 0, 0).startsWith("stubtool: ") &&
+                 message.section('\n', 0, 0).contains(errorText),
              qPrintable(message));
-    QVERIFY2(message.contains(errorText), qPrintable(message));
+    QVERIFY2(
+        message.endsWith("stubtool stopped without finishing (" + how + "). Nothing was written."),
+        qPrintable(message));
+    QVERIFY2(answers.details[0].startsWith("Error output:\nstubtool: ") &&
+                 answers.details[0].contains(errorText),
+             qPrintable(answers.details[0]));
     QCOMPARE(d.controls.state(), DialogState::Ready);  // as before Start
     QCOMPARE(d.cancel->text(), QString("Cancel"));
     QVERIFY(d.input->isEnabled());
