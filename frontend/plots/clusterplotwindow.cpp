@@ -138,7 +138,12 @@ ClusterPlotWindow::ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLay
     stop_->setToolTip("Stop the running tool");
     stop_->setEnabled(false);
     connect(closeGraph_, &QPushButton::clicked, this, &ClusterPlotWindow::closeGraph);
-    connect(stop_, &QPushButton::clicked, this, &ClusterPlotWindow::stopRun);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        stopRun();
+        // The stopped plot stays in front with what it drew.
+        raise();
+        activateWindow();
+    });
     connect(save_, &QPushButton::clicked, this, &ClusterPlotWindow::savePicture);
 
     timer_ = new QTimer(this);

@@ -443,6 +443,9 @@ void ToolRun::reportStopped() {
         warnAboutFailure();
     main_.showAfterRun(true, GraphButton::Unchanged);
     restoreState();
+    // The user goes on in the dialog (mend the job, or start again); a live plot
+    // keeps the front itself.
+    if (dialog_ && dialog_->isVisible() && plan_.wait != WaitKind::External) dialog_->raise();
     emit done(RunOutcome::Stopped, 0);
 }
 
