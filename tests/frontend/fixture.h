@@ -26,6 +26,12 @@ inline QByteArray readFile(const QString& path) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// Whether a tool's process has ended: gone, or a zombie not yet reaped.
+inline bool processIsGone(qint64 pid) {
+    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
+    return stat.isEmpty() || QString::fromLatin1(stat).section(' ', 2, 2) == "Z";
+}
+
 // A fresh root holding the scratch directory ("temp") and a working directory
 // ("work"), announced through TARNOVA_SCRATCH.
 struct Folders {

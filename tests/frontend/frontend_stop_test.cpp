@@ -42,11 +42,6 @@ constexpr int kRunMs = 60000;
 const QString kRegression = QString(EXAMPLES_DIR) + "/regression.tra";
 const QString kClusters = QString(EXAMPLES_DIR) + "/clusters.tra";
 
-bool processIsGone(qint64 pid) {
-    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
-    return stat.isEmpty() || QString::fromLatin1(stat).section(' ', 2, 2) == "Z";
-}
-
 QPushButton* buttonCaptioned(QWidget* window, const QString& caption) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
         if (b->text() == caption) return b;

@@ -64,11 +64,6 @@ std::vector<std::vector<double>> numberRows(const QString& text, int skipLines) 
     return rows;
 }
 
-bool processIsGone(qint64 pid) {
-    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
-    return stat.isEmpty() || QString::fromLatin1(stat).section(' ', 2, 2) == "Z";
-}
-
 }  // namespace
 
 class ClusterDialogsTest : public QObject {
