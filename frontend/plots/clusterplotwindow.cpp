@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -162,7 +163,9 @@ class ClusterPicture : public QWidget {
 
 ClusterPlotWindow::ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLayout& layout,
                                      int iterations, int clusters)
-    : QWidget(&main, Qt::Window),
+    // A dialog of the main window's, so that it stays above it.
+    : QWidget(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       main_(main),
       run_(&run),
       layout_(layout),
@@ -183,7 +186,16 @@ ClusterPlotWindow::ClusterPlotWindow(Main& main, ToolRun& run, const LivePlotLay
     for (QLabel* label : {yTitle_, xTitle_}) label->setFont(titleFont(10));
     closeGraph_ = new QPushButton("Close Graph", this);
     save_ = new QPushButton("Save Picture", this);
+    stop_ = new QPushButton("Stop", this);
+    stop_->setToolTip("Stop the running tool");
+    stop_->setEnabled(false);
     connect(closeGraph_, &QPushButton::clicked, this, &ClusterPlotWindow::closeGraph);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        stopRun();
+        // The stopped plot stays in front with what it drew.
+        raise();
+        activateWindow();
+    });
     connect(save_, &QPushButton::clicked, this, &ClusterPlotWindow::savePicture);
 
     timer_ = new QTimer(this);
@@ -250,6 +262,7 @@ void ClusterPlotWindow::beginExchange() {
     // The edition that lets no window events run during the exchange takes
     // "Close Graph" only once the run is over.
     if (!edition().livePlotLetsEventsRun) closeGraph_->setEnabled(false);
+    stop_->setEnabled(true);
     timer_->start();
 }
 
@@ -274,6 +287,7 @@ void ClusterPlotWindow::turn() {
             return;
         case TurnSignal::Published:
             takeIteration();
+            run_->noteProgress(int(errors_.size()));
             if (!writeFlagText("1")) {
                 inform(this, "Cannot write the flag file " + toText(flagFilePath()) +
                                  "; the clustering run is stopped.");
@@ -309,6 +323,7 @@ void ClusterPlotWindow::takeIteration() {
 void ClusterPlotWindow::finishRun() {
     timer_->stop();
     closeGraph_->setEnabled(true);
+    stop_->setEnabled(false);
     // The center file is the last of the results; the tool may spell its name
     // with capitals.
     const std::string centerName = layout_.copies.back().scratchName.toStdString();
@@ -321,12 +336,26 @@ void ClusterPlotWindow::finishRun() {
                          failures.join('\n'));
     if (run_) run_->concludeExternalWait(-1);
     emit exchangeOver();
+    // The end of the run showed the main window's report; the finished plot comes
+    // back to the front.
+    raise();
+    activateWindow();
 }
 
 void ClusterPlotWindow::endExchange(int flagValue) {
     timer_->stop();
     closeGraph_->setEnabled(true);
+    stop_->setEnabled(false);
     if (run_) run_->concludeExternalWait(flagValue);
+    emit exchangeOver();
+}
+
+void ClusterPlotWindow::stopRun() {
+    if (!exchangeRunning()) return;
+    timer_->stop();
+    closeGraph_->setEnabled(true);
+    stop_->setEnabled(false);
+    if (run_) run_->stop();
     emit exchangeOver();
 }
 
@@ -351,12 +380,23 @@ void ClusterPlotWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        // Closing the window in the middle of a run is "Close Graph": without its
-        // window nobody would answer the tool.
-        closeGraph();
-        endExchange(-2);
+        // Without its window nobody would answer the tool: closing it stops the run.
+        if (!confirmStop(this)) {
+            event->ignore();
+            return;
+        }
+        stopRun();
     }
     event->accept();
+}
+
+void ClusterPlotWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the main window (its menus' access keys), unless
+    // another window has it already.
+    const bool hadKeyboard =
+        isActiveWindow() || (windowHandle() && QGuiApplication::focusWindow() == windowHandle());
+    if (hadKeyboard) main_.activateWindow();
 }
 
 void ClusterPlotWindow::savePicture() {
@@ -385,6 +425,7 @@ void ClusterPlotWindow::placeControls() {
     place(chartTitle_, frame.origin.x() + 300, layout_.yAxis.y1() + 150, 9000, 360);
     place(yTitle_, frame.origin.x() - 1650, frame.origin.y() - frame.height / 2, 700, 300);
     place(xTitle_, frame.origin.x() + frame.width / 2, frame.origin.y() + 400, 1500, 300);
+    place(stop_, layout_.xAxis.x2() + 600, frame.origin.y() - 1750, 1700, 450);
     place(save_, layout_.xAxis.x2() + 600, frame.origin.y() - 1100, 1700, 450);
     place(closeGraph_, layout_.xAxis.x2() + 600, frame.origin.y() - 450, 1700, 450);
 }

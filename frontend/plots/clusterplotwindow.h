@@ -17,6 +17,11 @@
 // plotting coordinates are known, so a point goes to the center nearest in the
 // plane; once the run is over the center file gives the tool's own nearest
 // center over every clustered value.
+//
+// "Stop" ends the tool and the run and keeps the window with what it drew; the
+// close box asks "Stop the running tool?" and then does the same and closes. A
+// finished plot comes to the front; once it is hidden the main window has the
+// keyboard again (its menus' access keys).
 #pragma once
 
 #include <QLineF>
@@ -82,6 +87,8 @@ class ClusterPlotWindow : public QWidget {
     // "Close Graph": closes the window when the run is over; in the edition that
     // stops tools, stops the tool and writes -2 into the flag file.
     void closeGraph();
+    // "Stop": ends the tool and the run; the window stays.
+    void stopRun();
     // Saves the window's picture as a PNG file chosen by the user.
     void savePicture();
 
@@ -100,6 +107,7 @@ class ClusterPlotWindow : public QWidget {
     QString sampleMessage() const { return sampleMessage_; }
     // The center each sampled point is coloured by.
     const std::vector<size_t>& pointCenters() const { return pointCenters_; }
+    QPushButton* stopButton() const { return stop_; }
 
   signals:
     // The sample of the data is in (or could not be read).
@@ -112,6 +120,7 @@ class ClusterPlotWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void turn();
@@ -147,6 +156,7 @@ class ClusterPlotWindow : public QWidget {
     QLabel* xTitle_ = nullptr;
     QPushButton* closeGraph_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* stop_ = nullptr;
 };
 
 }  // namespace plots

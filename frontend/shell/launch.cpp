@@ -28,16 +28,21 @@ namespace {
 constexpr int kLoopReadMs = 10;
 constexpr int kProgressTickMs = 100;
 constexpr qint64 kErrorTailBytes = 4000;
+// What a failure message keeps behind "Details": plenty for any tool's complaint,
+// little enough for a message box.
+constexpr qint64 kDetailsTailBytes = 64000;
+// How long Stop waits for the killed tool to be gone.
+constexpr int kStopWaitMs = 1000;
 
 const char* kOutputLog = "tool-output.log";
 const char* kErrorLog = "tool-errors.log";
 
 ToolRun* activeRun = nullptr;
 
-QString tailOf(const fs::path& file) {
+QString tailOf(const fs::path& file, qint64 bytes = kErrorTailBytes) {
     QFile in(toText(file));
     if (!in.open(QIODevice::ReadOnly)) return {};
-    if (in.size() > kErrorTailBytes) in.seek(in.size() - kErrorTailBytes);
+    if (in.size() > bytes) in.seek(in.size() - bytes);
     return QString::fromLocal8Bit(in.readAll()).trimmed();
 }
 
@@ -135,6 +140,7 @@ ToolRun::ToolRun(Main& main, QWidget* dialog) : QObject(dialog), main_(main), di
 
 ToolRun::~ToolRun() {
     if (activeRun == this) activeRun = nullptr;
+    withdrawStopFromStatusBar();
     releaseScratchLock(this);
     if (overrideCursor_) QApplication::restoreOverrideCursor();
     releaseProcess();
@@ -185,6 +191,7 @@ bool ToolRun::start(const RunPlan& plan) {
         return false;
     }
 
+    main_.setRunStatus(QString());
     if (plan_.hideMainButtons) main_.prepareForRun(plan_.hideResultsPane);
     if (plan_.hourglass) main_.setBusyPointer(true);
     setState(DialogState::Running);
@@ -253,6 +260,8 @@ bool ToolRun::launch() {
                 QTimer::singleShot(0, this, &ToolRun::poll);
         });
         jobText_ = readWhole(scratchPath(plan_.jobFileName.toStdString()));
+        resultsBefore_ = ResultFiles(resultFilesOfPlan());
+        lastProgress_.reset();
         startedAt_ = utcTimestamp();
         clock_.start();
         process_->start(toText(program), QStringList());
@@ -276,15 +285,18 @@ void ToolRun::beginWait() {
         case WaitKind::Blocking:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             overrideCursor_ = true;
+            offerStopInStatusBar();
             timer_->start(plan_.intervalMs);
             break;
         case WaitKind::Responsive:
         case WaitKind::PerTick:
+            offerStopInStatusBar();
             timer_->start(plan_.intervalMs);
             break;
         case WaitKind::ProgressWindow:
             progress_ = new ProgressWindow(plan_.progress, plan_.progressMaximum, dialog_);
             progress_->setAttribute(Qt::WA_DeleteOnClose);
+            connect(progress_, &ProgressWindow::stopRequested, this, &ToolRun::stop);
             progress_->open();
             timer_->start(kProgressTickMs);
             break;
@@ -308,6 +320,10 @@ void ToolRun::poll() {
             (plan_.wait == WaitKind::ProgressWindow && plan_.progress != ProgressKind::Iterations);
         if (keepsReading) timer_->setInterval(kLoopReadMs);
     }
+    // The reading after a stop is the tool's last progress as well.
+    if (step.outcome == FlagWatch::Outcome::Progress ||
+        (step.outcome == FlagWatch::Outcome::StoppedWithoutEnd && !step.line.isEmpty()))
+        lastProgress_ = step.value;
     if (step.outcome == FlagWatch::Outcome::Progress) {
         if (progress_) progress_->showValue(step.value, step.line);
         emit progress(step.value, step.line);
@@ -319,6 +335,11 @@ void ToolRun::poll() {
 void ToolRun::concludeExternalWait(int value) {
     if (!waiting_) return;
     conclude(watch_.observe(FlagReading{value, QString::number(value)}, true));
+}
+
+void ToolRun::noteProgress(int iteration) {
+    lastProgress_ = iteration;
+    emit progress(iteration, QString::number(iteration));
 }
 
 void ToolRun::conclude(const FlagWatch::Step& step) {
@@ -341,6 +362,7 @@ void ToolRun::conclude(const FlagWatch::Step& step) {
 void ToolRun::endWait() {
     waiting_ = false;
     timer_->stop();
+    withdrawStopFromStatusBar();
     if (overrideCursor_) {
         QApplication::restoreOverrideCursor();
         overrideCursor_ = false;
@@ -438,24 +460,86 @@ void ToolRun::refuse(int value) {
 void ToolRun::reportStopped() {
     endWait();
     if (progress_) progress_->finish();
-    if (!stoppedOnPurpose_) {
-        QString errors = toolErrors();
-        inform(dialog_, programName(plan_.program) + " stopped without finishing (" +
-                            describeExit() + "); its results are incomplete.\n\n" +
-                            (errors.isEmpty() ? QString("It wrote no error output.")
-                                              : "Its error output:\n" + errors));
-    }
+    if (stoppedOnPurpose_)
+        main_.setRunStatus(stoppedStatus(progressCount(), lastProgress_));
+    else
+        warnAboutFailure();
     main_.showAfterRun(true, GraphButton::Unchanged);
     restoreState();
+    // The user goes on in the dialog (mend the job, or start again); a live plot
+    // keeps the front itself.
+    if (dialog_ && dialog_->isVisible() && plan_.wait != WaitKind::External) dialog_->raise();
     emit done(RunOutcome::Stopped, 0);
+}
+
+void ToolRun::warnAboutFailure() {
+    const FailureMessage message = failureMessage(
+        programName(plan_.program), describeExit(),
+        tailOf(scratchPath(kErrorLog), kDetailsTailBytes),
+        tailOf(scratchPath(kOutputLog), kDetailsTailBytes), resultsBefore_.leftSince());
+    warn(dialog_, message.text, message.details);
+}
+
+ProgressCount ToolRun::progressCount() const {
+    switch (plan_.wait) {
+        case WaitKind::ProgressWindow:
+            return plan_.progress == ProgressKind::Iterations ? ProgressCount::Iterations
+                                                              : ProgressCount::Clusters;
+        case WaitKind::External:
+            return ProgressCount::Iterations;
+        case WaitKind::Blocking:
+        case WaitKind::Responsive:
+        case WaitKind::PerTick:
+            break;
+    }
+    return ProgressCount::Nothing;
+}
+
+// The scratch files the end of the run would show or copy.
+std::vector<fs::path> ToolRun::resultFilesOfPlan() const {
+    const EndOfRun& end = plan_.atEnd;
+    std::vector<QString> names;
+    if (!end.report.isEmpty() && !end.reportFromWorkingDirectory) names.push_back(end.report);
+    if (!end.copiesListedIn.isEmpty()) names.push_back(end.copiesListedIn);
+    for (const ResultCopy& copy : end.copies) names.push_back(copy.scratchName);
+    std::vector<fs::path> files;
+    for (const QString& name : names) {
+        auto found = findIgnoringCase(scratchDirectory(), name.toStdString());
+        files.push_back(found ? *found : scratchPath(name.toStdString()));
+    }
+    return files;
 }
 
 void ToolRun::stopTool() {
     if (!toolIsRunning()) return;
     stoppedOnPurpose_ = true;
     process_->kill();
-    process_->waitForFinished(2000);
+    process_->waitForFinished(kStopWaitMs);
     if (waiting_ && plan_.wait != WaitKind::External) poll();
+}
+
+void ToolRun::stop() {
+    if (!waiting_) return;
+    stoppedOnPurpose_ = true;
+    stopTool();
+    // A tool that had ended before the kill may have written its end value.
+    if (waiting_ && plan_.wait != WaitKind::External) poll();
+    // A live plot's wait, or a tool slow to go, ends here rather than on a later tick.
+    if (waiting_) conclude({FlagWatch::Outcome::StoppedWithoutEnd, 0, QString()});
+}
+
+void ToolRun::offerStopInStatusBar() {
+    QPushButton* button = main_.stopButton();
+    connect(button, &QPushButton::clicked, this, &ToolRun::stop);
+    button->show();
+    statusBarStop_ = button;
+}
+
+void ToolRun::withdrawStopFromStatusBar() {
+    if (!statusBarStop_) return;
+    statusBarStop_->disconnect(this);
+    statusBarStop_->hide();
+    statusBarStop_ = nullptr;
 }
 
 QString ToolRun::describeExit() const {

@@ -33,9 +33,17 @@
 //
 // No wait freezes the window and none waits forever for a tool that has gone: when
 // the tool's process has ended and a last read of the flag file finds no end value,
-// the run ends with a message naming the tool and showing its error output, and the
-// dialog returns to the state it had before Start (done(Stopped)). The machinery never stops a
-// tool by itself; ending the front end leaves a running tool running.
+// the run ends with a warning that puts the tool's own last message first (all it
+// wrote behind "Details", and whether it wrote anything), and the dialog returns to
+// the state it had before Start (done(Stopped)).
+//
+// Every run can be stopped: the progress windows and the live plots have a "Stop"
+// button (their close box asks first), and the waits without a window of their own
+// show one in the main window's status bar while they last. Stop ends the tool's
+// process at once, copies nothing, leaves the results pane and the working directory
+// as they were, returns the dialog to its state before Start, and says in the status
+// bar how far the tool got ("Stopped after iteration 12"). The machinery never stops
+// a tool by itself; ending the front end leaves a running tool running.
 //
 // Example, the MLP fast testing dialog:
 //
@@ -77,6 +85,7 @@
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/progresswindows.h"
 #include "frontend/shell/results.h"
+#include "frontend/shell/stopreport.h"
 
 class QProcess;
 class QPushButton;
@@ -232,9 +241,15 @@ class ToolRun : public QObject {
     // Ends the tool's process (the live plots' "Close Graph"); a wait in progress
     // then ends as Stopped without a message.
     void stopTool();
+    // "Stop": ends the tool's process and the wait (External ones included) as
+    // Stopped, saying in the status bar how far the tool got. A tool that wrote its
+    // end value just before ends its run as usual.
+    void stop();
     // For WaitKind::External: the caller's exchange saw `value`; ends the run as the
     // value says (end value, refusal, or stopped).
     void concludeExternalWait(int value);
+    // For WaitKind::External: the caller's exchange took iteration `iteration`.
+    void noteProgress(int iteration);
     // The tail of the tool's error output (and of its console output when the
     // error output is empty).
     QString toolErrors() const;
@@ -258,6 +273,11 @@ class ToolRun : public QObject {
     void finishRun(int value);
     void refuse(int value);
     void reportStopped();
+    void warnAboutFailure();
+    ProgressCount progressCount() const;
+    std::vector<std::filesystem::path> resultFilesOfPlan() const;
+    void offerStopInStatusBar();
+    void withdrawStopFromStatusBar();
     void setState(DialogState state);
     void restoreState();
     void releaseProcess();
@@ -277,6 +297,11 @@ class ToolRun : public QObject {
     bool overrideCursor_ = false;
     bool stoppedOnPurpose_ = false;
     bool firstTick_ = true;
+    // What a stopped or failed run reports: the last progress value read, and
+    // the result files as they were when the tool started.
+    std::optional<int> lastProgress_;
+    ResultFiles resultsBefore_;
+    QPointer<QPushButton> statusBarStop_;
     // For the run record: the job as the tool read it, and when the tool started.
     std::string jobText_;
     std::string startedAt_;

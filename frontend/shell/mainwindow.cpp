@@ -143,6 +143,15 @@ void Main::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
+    // Left of the panels: "Stop" during a run, then what became of the last one.
+    stop_ = new QPushButton("Stop");
+    stop_->setObjectName("StopRun");
+    stop_->setToolTip("Stop the running tool");
+    stop_->hide();
+    bar->addWidget(stop_);
+    runStatus_ = new QLabel;
+    runStatus_->setObjectName("RunStatus");
+    bar->addWidget(runStatus_);
     int number = 0;
     auto addPanel = [&](const QString& text, const QString& tooltip, int stretch) {
         auto* panel = new QLabel(text);
@@ -254,6 +263,10 @@ void Main::showSavedFiles(const QStringList& files) {
 }
 
 QString Main::savedFilesText() const { return savedFiles_->text(); }
+
+void Main::setRunStatus(const QString& text) { runStatus_->setText(text); }
+
+QString Main::runStatus() const { return runStatus_->text(); }
 
 void Main::setWorkingDirectoryStatus(const QString& folder) {
     if (directoryPanel_) directoryPanel_->setText("Working Directory: " + folder);

@@ -89,6 +89,13 @@ class Main : public QMainWindow {
     void setBusyPointer(bool busy);
     // Shows the main window again (in its normal or maximized state as it was).
     void showMainWindow();
+    // The status bar's "Stop", hidden but while a run whose wait has no window of
+    // its own is going on (the launch machinery shows it and connects it).
+    QPushButton* stopButton() const { return stop_; }
+    // The status bar's word on the last run ("Stopped after iteration 12"); empty
+    // when there is none.
+    void setRunStatus(const QString& text);
+    QString runStatus() const;
 
     // "Diagnostics" (beside "Show Graph") for the run just shown: `open` makes its
     // window. An empty function hides the button; every run's start and end does so,
@@ -156,6 +163,8 @@ class Main : public QMainWindow {
     bool showsRunReport_ = false;
     std::optional<GraphButton> graphBeforeRun_;
     std::optional<DiagnosticsOpener> diagnosticsBeforeRun_;
+    QPushButton* stop_ = nullptr;
+    QLabel* runStatus_ = nullptr;
     QTimer* clock_ = nullptr;
     std::map<QString, QAction*> actions_;  // key: captions joined by "/"
     std::map<QString, DialogFactory> dialogFactories_;

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "frontend/shell/prompts.h"
+
 namespace tarnova {
 
 namespace {
@@ -59,7 +61,8 @@ ProgressView progressView(ProgressKind kind, int maximum, int value, const QStri
 }
 
 ProgressWindow::ProgressWindow(ProgressKind kind, int maximum, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       kind_(kind),
       maximum_(maximum) {
     static const char* names[] = {"ProgressForm", "ProgressFormPLN", "ProgressFornetwidth"};
@@ -88,6 +91,10 @@ ProgressWindow::ProgressWindow(ProgressKind kind, int maximum, QWidget* parent)
         auto* cancel = new QPushButton("Cancel", this);
         cancel->hide();
     }
+    stop_ = new QPushButton("Stop");
+    stop_->setToolTip("Stop the running tool");
+    layout->addWidget(stop_, 0, Qt::AlignRight);
+    connect(stop_, &QPushButton::clicked, this, &ProgressWindow::stopRequested);
     adjustSize();
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         QRect area = screen->geometry();
@@ -116,10 +123,9 @@ QString ProgressWindow::labelText() const { return right_ ? right_->text() : QSt
 QString ProgressWindow::leftLabelText() const { return left_ ? left_->text() : QString(); }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
-    if (finished_)
-        event->accept();
-    else
-        event->ignore();
+    // The run closes the window by finish(); any other close is the user's.
+    if (!finished_ && confirmStop(this)) emit stopRequested();
+    event->setAccepted(finished_);
 }
 
 }  // namespace tarnova

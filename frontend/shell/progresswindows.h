@@ -7,6 +7,9 @@
 //
 // What a flag value does to a window is the pure function progressView(), so that
 // it is tested without a display.
+//
+// Each window has a "Stop" button, and its close box asks "Stop the running tool?";
+// both emit stopRequested() and leave the stopping to the run (launch.h).
 #pragma once
 
 #include <QDialog>
@@ -14,6 +17,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace tarnova {
 
@@ -45,12 +49,18 @@ class ProgressWindow : public QDialog {
     void showValue(int value, const QString& line);
     // The end value has been read: ProgressForm says "Training Complete!".
     void showComplete();
-    // Closes the window for good (it refuses to be closed by the user meanwhile).
+    // Closes the window for good. Until then the close box only asks whether to
+    // stop the tool.
     void finish();
 
     int barValue() const;
     QString labelText() const;      // the right (or only) label
     QString leftLabelText() const;  // ProgressForm only
+    QPushButton* stopButton() const { return stop_; }
+
+  signals:
+    // "Stop", or the close box answered with Yes.
+    void stopRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +73,7 @@ class ProgressWindow : public QDialog {
     QProgressBar* bar_ = nullptr;
     QLabel* left_ = nullptr;
     QLabel* right_ = nullptr;
+    QPushButton* stop_ = nullptr;
 };
 
 }  // namespace tarnova

@@ -18,6 +18,12 @@ Prompts realPrompts() {
     p.inform = [](QWidget* parent, const QString& title, const QString& text) {
         execMessageBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
+    p.warn = [](QWidget* parent, const QString& title, const QString& text,
+                const QString& details) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        box.setDetailedText(details);
+        box.exec();
+    };
     p.ask = [](QWidget* parent, const QString& title, const QString& question) {
         return execMessageBox(parent, QMessageBox::Question, title, question,
                               QMessageBox::Yes | QMessageBox::No,
@@ -50,6 +56,12 @@ void inform(QWidget* parent, const QString& text, const QString& title) {
 bool ask(QWidget* parent, const QString& question, const QString& title) {
     return prompts().ask(parent, title.isEmpty() ? edition().programTitle : title, question);
 }
+
+void warn(QWidget* parent, const QString& text, const QString& details) {
+    prompts().warn(parent, edition().programTitle, text, details);
+}
+
+bool confirmStop(QWidget* parent) { return ask(parent, "Stop the running tool?"); }
 
 bool confirmStart(QWidget* parent, const QString& question) {
     return prompts().ask(parent, "Conformation", question);

@@ -17,6 +17,11 @@ namespace tarnova {
 struct Prompts {
     // A message box with an OK button.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+    // The same with the warning icon and `details` behind its "Show Details..." button
+    // (nothing there when empty): a tool that failed.
+    std::function<void(QWidget* parent, const QString& title, const QString& text,
+                       const QString& details)>
+        warn;
     // A Yes/No message box; true for Yes.
     std::function<bool(QWidget* parent, const QString& title, const QString& question)> ask;
     // An open-file or save-file dialog; an empty text when cancelled. `filter` is in
@@ -33,6 +38,10 @@ void restoreDefaultPrompts();
 // Shortcuts; an empty title means the program title.
 void inform(QWidget* parent, const QString& text, const QString& title = {});
 bool ask(QWidget* parent, const QString& question, const QString& title = {});
+void warn(QWidget* parent, const QString& text, const QString& details);
+
+// The question before a window's close box stops the tool it follows.
+bool confirmStop(QWidget* parent);
 
 // The confirmation before a run: Yes/No, title "Conformation".
 bool confirmStart(QWidget* parent, const QString& question);

@@ -26,6 +26,12 @@ inline QByteArray readFile(const QString& path) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// Whether a tool's process has ended: gone, or a zombie not yet reaped.
+inline bool processIsGone(qint64 pid) {
+    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
+    return stat.isEmpty() || QString::fromLatin1(stat).section(' ', 2, 2) == "Z";
+}
+
 // A fresh root holding the scratch directory ("temp") and a working directory
 // ("work"), announced through TARNOVA_SCRATCH.
 struct Folders {
@@ -46,9 +52,12 @@ struct Folders {
     }
 };
 
-// Answers every modal question and remembers the messages shown.
+// Answers every modal question and remembers the messages shown. A warning (a tool
+// that failed) counts among the messages and also keeps its details.
 struct RecordedPrompts {
     QStringList messages;
+    QStringList warnings;
+    QStringList details;
     QStringList titles;
     QStringList questions;
     bool answer = true;
@@ -58,6 +67,13 @@ struct RecordedPrompts {
         prompts().inform = [this](QWidget*, const QString& title, const QString& text) {
             titles << title;
             messages << text;
+        };
+        prompts().warn = [this](QWidget*, const QString& title, const QString& text,
+                                const QString& more) {
+            titles << title;
+            messages << text;
+            warnings << text;
+            details << more;
         };
         prompts().ask = [this](QWidget*, const QString& title, const QString& question) {
             titles << title;

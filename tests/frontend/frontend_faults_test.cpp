@@ -114,7 +114,7 @@ void FaultsTest::faultDuringARunIsReportedAndTheNextRunWorks() {
     });
     QCOMPARE(outcome, RunOutcome::Stopped);
     QCOMPARE(answers.messages.size(), 1);
-    QVERIFY2(answers.messages[0].startsWith("stubtool stopped without finishing"),
+    QVERIFY2(answers.messages[0].contains("stubtool stopped without finishing"),
              qPrintable(answers.messages[0]));
     QCOMPARE(d.controls.state(), DialogState::Ready);
     QCOMPARE(readFile(folders.inWork("report.txt")), kEarlier);

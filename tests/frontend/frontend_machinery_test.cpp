@@ -20,6 +20,7 @@
 #include "frontend/shell/mainwindow.h"
 #include "frontend/shell/progresswindows.h"
 #include "frontend/shell/results.h"
+#include "frontend/shell/stopreport.h"
 #include "frontend/shell/tooldialog.h"
 
 using namespace tarnova;
@@ -84,6 +85,11 @@ class MachineryTest : public QObject {
     void flagWatchDecidesEachReading();
     void progressWindowsShowValuesAsTheirTablesSay_data();
     void progressWindowsShowValuesAsTheirTablesSay();
+    void stoppedRunSaysHowFarTheToolGot_data();
+    void stoppedRunSaysHowFarTheToolGot();
+    void failureLeadsWithTheToolsLastMessage_data();
+    void failureLeadsWithTheToolsLastMessage();
+    void resultFilesCountWhenTheToolWroteSomething();
     void resultsAreCopiedUnderTheirFixedNames();
     void failedCopiesAreReported();
 
@@ -285,6 +291,80 @@ void MachineryTest::progressWindowsShowValuesAsTheirTablesSay() {
         QCOMPARE(*view.leftLabel, "Specified Iteration:   " + QString::number(maximum));
 }
 
+void MachineryTest::stoppedRunSaysHowFarTheToolGot_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("last");  // 0: nothing read
+    QTest::addColumn<QString>("status");
+    const int it = int(ProgressCount::Iterations), pln = int(ProgressCount::Clusters),
+              none = int(ProgressCount::Nothing);
+    QTest::newRow("MLP training") << it << 12 << "Stopped after iteration 12";
+    QTest::newRow("before the first iteration") << it << 0 << "Stopped";
+    QTest::newRow("PLN countdown") << pln << 7 << "Stopped at 7 clusters";
+    QTest::newRow("PLN stage marker") << pln << -3 << "Stopped";
+    QTest::newRow("blocking wait, start value read") << none << 1 << "Stopped";
+}
+
+void MachineryTest::stoppedRunSaysHowFarTheToolGot() {
+    QFETCH(int, count);
+    QFETCH(int, last);
+    QFETCH(QString, status);
+    QCOMPARE(stoppedStatus(ProgressCount(count), last ? std::optional<int>(last) : std::nullopt),
+             status);
+}
+
+void MachineryTest::failureLeadsWithTheToolsLastMessage_data() {
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QString>("console");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    const QString ended = "netscore stopped without finishing (exit status 1). ";
+    QTest::newRow("error output, last line first")
+        << "reading the job\nnetscore: bad.wts ends early\n\n"
+        << "Pattern 1\n"
+        << int(ResultsLeft::None)
+        << "netscore: bad.wts ends early\n\n" + ended + "Nothing was written."
+        << "Error output:\nreading the job\nnetscore: bad.wts ends early\n\n"
+           "Console output:\nPattern 1";
+    QTest::newRow("console output only, results left")
+        << ""
+        << "Iteration 1\r\nCannot open x.tra\r\n"
+        << int(ResultsLeft::Some)
+        << "Cannot open x.tra\n\n" + ended + "Nothing was copied into the working directory."
+        << "Console output:\nIteration 1\r\nCannot open x.tra";
+    QTest::newRow("no output at all")
+        << ""
+        << "" << int(ResultsLeft::Unknown)
+        << "netscore stopped without finishing (exit status 1) and wrote no message. Nothing "
+           "was copied into the working directory."
+        << "";
+}
+
+void MachineryTest::failureLeadsWithTheToolsLastMessage() {
+    QFETCH(QString, errors);
+    QFETCH(QString, console);
+    QFETCH(int, left);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    const FailureMessage message =
+        failureMessage("netscore", "exit status 1", errors, console, ResultsLeft(left));
+    QCOMPARE(message.text, text);
+    QCOMPARE(message.details, details);
+}
+
+void MachineryTest::resultFilesCountWhenTheToolWroteSomething() {
+    Folders folders;
+    const QString kept = folders.inScratch("result.txt"), empty = folders.inScratch("result.wts");
+    writeFile(kept, "an earlier report");
+    const ResultFiles before({toPath(kept), toPath(empty)});
+    QCOMPARE(ResultFiles().leftSince(), ResultsLeft::Unknown);
+    QCOMPARE(before.leftSince(), ResultsLeft::None);
+    writeFile(empty, "");  // created empty, as tools do before reading their data
+    QCOMPARE(before.leftSince(), ResultsLeft::None);
+    writeFile(kept, "a new, partial report");
+    QCOMPARE(before.leftSince(), ResultsLeft::Some);
+}
+
 void MachineryTest::resultsAreCopiedUnderTheirFixedNames() {
     Folders folders;
     folders.chooseWorkingDirectory();
@@ -430,11 +510,19 @@ void MachineryTest::toolThatStopsWithoutEndValueEndsTheWait() {
     QVERIFY(d.run.start(plan));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, kRunTimeoutMs);
     QCOMPARE(done.at(0).at(0).value<RunOutcome>(), RunOutcome::Stopped);
-    QCOMPARE(answers.messages.size(), 1);
-    const QString message = answers.messages[0];
-    QVERIFY2(message.startsWith("stubtool stopped without finishing (" + how + ")"),
+    // A warning: the tool's own last message first, everything it wrote behind
+    // "Details", and it wrote no result.
+    QCOMPARE(answers.warnings.size(), 1);
+    const QString message = answers.warnings[0];
+    QVERIFY2(message.section('\n', 0, 0).startsWith("stubtool: ") &&
+                 message.section('\n', 0, 0).contains(errorText),
              qPrintable(message));
-    QVERIFY2(message.contains(errorText), qPrintable(message));
+    QVERIFY2(
+        message.endsWith("stubtool stopped without finishing (" + how + "). Nothing was written."),
+        qPrintable(message));
+    QVERIFY2(answers.details[0].startsWith("Error output:\nstubtool: ") &&
+                 answers.details[0].contains(errorText),
+             qPrintable(answers.details[0]));
     QCOMPARE(d.controls.state(), DialogState::Ready);  // as before Start
     QCOMPARE(d.cancel->text(), QString("Cancel"));
     QVERIFY(d.input->isEnabled());

@@ -66,11 +66,6 @@ std::vector<std::vector<double>> numberRows(const QString& text, int skipLines) 
     return rows;
 }
 
-bool processIsGone(qint64 pid) {
-    const QByteArray stat = readFile(QString("/proc/%1/stat").arg(pid));
-    return stat.isEmpty() || QString::fromLatin1(stat).section(' ', 2, 2) == "Z";
-}
-
 }  // namespace
 
 class ClusterDialogsTest : public QObject {
@@ -79,7 +74,6 @@ class ClusterDialogsTest : public QObject {
     void somRunPlotsEveryIterationAndCopiesItsResults();
     void kmeansRunPlotsEveryIterationAndCopiesItsResults();
     void clusteringChecksComeBeforeAnyStart();
-    void closeGraphStopsTheToolInTheMiddleOfARun_data();
     void closeGraphStopsTheToolInTheMiddleOfARun();
     void errorsTooSmallForTheirFormatDoNotStallThePlot();
     void toolThatStopsWithoutAnsweringEndsTheExchange();
@@ -192,14 +186,7 @@ void ClusterDialogsTest::clusteringChecksComeBeforeAnyStart() {
     QVERIFY(!QFileInfo::exists(s.folders.inScratch("temp.txt")));
 }
 
-void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun_data() {
-    QTest::addColumn<bool>("byWindowCloseBox");
-    QTest::newRow("Close Graph") << false;
-    QTest::newRow("the window's close box") << true;
-}
-
 void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun() {
-    QFETCH(bool, byWindowCloseBox);
     Session s;
     SomDialog dialog(s.main);
     fill(dialog, kClusters, {"2", "2", "8", "200"});
@@ -210,16 +197,15 @@ void ClusterDialogsTest::closeGraphStopsTheToolInTheMiddleOfARun() {
     QTRY_VERIFY_WITH_TIMEOUT(plot->markCount() >= 2, kRunMs);
     const qint64 pid = dialog.run().processId();
     QVERIFY(pid > 0);
-    if (byWindowCloseBox)
-        plot->close();
-    else
-        QTest::mouseClick(plot->closeGraphButton(), Qt::LeftButton);
+    QTest::mouseClick(plot->closeGraphButton(), Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(dialog.controls().state() == DialogState::Finished, 10000);
     QVERIFY(processIsGone(pid));
     QCOMPARE(readFile(s.folders.inScratch("flag.txt")), QByteArray("-2"));
     QTRY_VERIFY(plot.isNull());  // the dialog closes it on seeing -2
     QVERIFY(s.answers.messages.isEmpty());
+    QVERIFY2(s.main.runStatus().startsWith("Stopped after iteration "),
+             qPrintable(s.main.runStatus()));
     QVERIFY(dialog.fileBox()->isEnabled());
     QVERIFY(!QFileInfo::exists(s.folders.inWork("resultsom.txt")));
     QVERIFY(ToolRun::active() == nullptr);
@@ -256,8 +242,8 @@ void ClusterDialogsTest::toolThatStopsWithoutAnsweringEndsTheExchange() {
     QVERIFY(dialog.plotWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.plotWindow()->exchangeRunning(), kRunMs);
     QCOMPARE(s.answers.messages.size(), 1);
-    QVERIFY2(s.answers.messages[0].startsWith("centroids stopped without finishing") &&
-                 s.answers.messages[0].contains("garbage.tra"),
+    QVERIFY2(s.answers.messages[0].contains("centroids stopped without finishing") &&
+                 s.answers.messages[0].section('\n', 0, 0).contains("garbage.tra"),
              qPrintable(s.answers.messages[0]));
     QVERIFY(dialog.fileBox()->isEnabled());
     QCOMPARE(dialog.plotWindow()->markCount(), 0);

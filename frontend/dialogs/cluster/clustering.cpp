@@ -22,7 +22,7 @@ ClusteringDialog::ClusteringDialog(Main& main, const QString& formName, const QS
     for (QComboBox*& list : lists_) list = form::numberList(1, 200);
     connect(&run(), &ToolRun::done, this, [this](RunOutcome outcome, int) {
         if (plotRunning_ && (outcome == RunOutcome::Ended || outcome == RunOutcome::Stopped))
-            afterExchange();
+            afterExchange(outcome);
     });
 }
 
@@ -53,11 +53,14 @@ void ClusteringDialog::startWithPlot(RunPlan plan) {
     plot_->beginExchange();
 }
 
-void ClusteringDialog::afterExchange() {
+void ClusteringDialog::afterExchange(RunOutcome outcome) {
     plotRunning_ = false;
-    if (auto flag = readFlagLine(flagFilePath()); flag && flag->value == -2 && plot_)
-        plot_->close();
-    controls().setState(DialogState::Finished);
+    const auto flag = readFlagLine(flagFilePath());
+    const bool closedGraph = flag && flag->value == -2;
+    if (closedGraph && plot_) plot_->close();
+    // "Close Graph" ends the run as the tool's end does; "Stop" and a tool that
+    // failed leave the dialog as the run found it.
+    if (outcome == RunOutcome::Ended || closedGraph) controls().setState(DialogState::Finished);
 }
 
 // --- self-organizing map ---

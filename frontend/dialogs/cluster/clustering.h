@@ -39,7 +39,7 @@ class ClusteringDialog : public ToolDialog {
     QComboBox* lists_[4] = {};
 
   private:
-    void afterExchange();
+    void afterExchange(RunOutcome outcome);
 
     const plots::LivePlotLayout& plotLayout_;
     QPointer<plots::ClusterPlotWindow> plot_;

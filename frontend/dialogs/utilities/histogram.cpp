@@ -41,8 +41,9 @@ HistogramWindow::HistogramWindow(Main& main)
       minimum_(new QLabel),
       cancel_(button("Cancel")),
       plot_(new HistogramPlot) {
-    // A large window that the user may resize, unlike the tool dialogs.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A large window that the user may resize, unlike the tool dialogs; still a
+    // dialog of the main window's, so that it stays above it.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     input_->setObjectName("inputFile");
     columns_->setObjectName("columns");
