@@ -401,8 +401,8 @@ void StopTest::everyModelessWindowIsOwnedByTheMainWindow() {
     desk.main.show();
     for (const MenuEntry& entry : menuTable(desk.main.edition()))
         if (entry.command == MenuCommand::OpenDialog) desk.main.runMenuEntry(entry);
-    for (bool sizing : {false, true}) {
-        SizingGraphFlag::recordRun(sizing);
+    for (PlotKind plot : {PlotKind::MseAgainstIteration, PlotKind::MseAgainstHiddenUnits}) {
+        SizingGraphFlag::recordRun(plot);
         desk.main.showGraph();
     }
     // A progress window and a live plot, while their runs go on.
