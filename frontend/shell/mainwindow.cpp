@@ -227,6 +227,14 @@ QString Main::title() const { return title_->text(); }
 void Main::clearResults() {
     results_->clear();
     showsRunReport_ = false;
+    withdrawDiagnostics();
+}
+
+void Main::withdrawDiagnostics() {
+    // The diagnostics belong to the report in the pane; whatever replaces it
+    // (another run's report, a help text, a viewed file) takes them away.
+    offerDiagnostics({});
+    diagnosticsBeforeRun_.reset();
 }
 
 QString Main::resultsText() const { return results_->toPlainText(); }
@@ -241,6 +249,7 @@ bool Main::showResultsFile(const std::filesystem::path& file) {
     results_->setPlainText(*text);
     results_->moveCursor(QTextCursor::Start);
     showsRunReport_ = false;
+    withdrawDiagnostics();
     return true;
 }
 

@@ -146,6 +146,7 @@ class Main : public QMainWindow {
     void createStatusBar();
     void placeControls();
     void refreshClock();
+    void withdrawDiagnostics();
 
     const Edition& edition_;
     QLabel* title_ = nullptr;

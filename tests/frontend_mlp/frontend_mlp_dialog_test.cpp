@@ -644,6 +644,16 @@ void MlpDialogTest::processingWithDesiredOutputsOffersDiagnostics() {
     process("No");
     QVERIFY(!diagnostics->isVisibleTo(&desk.main));
     QCOMPARE(window->diagnostics().outputs.size(), size_t(3));
+
+    // The button belongs to the report in the pane: a run that fails leaves both,
+    // and anything else shown in the pane takes the button away.
+    process("Yes");
+    QVERIFY(diagnostics->isVisibleTo(&desk.main));
+    desk.main.prepareForRun(false);
+    desk.main.showAfterRun(true, GraphButton::Unchanged);
+    QVERIFY(diagnostics->isVisibleTo(&desk.main));
+    QVERIFY(desk.main.showResultsFile(toPath(kTesting)));
+    QVERIFY(!diagnostics->isVisibleTo(&desk.main));
 }
 
 QTEST_MAIN(MlpDialogTest)
