@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -408,7 +410,28 @@ void ClusterPlotWindow::savePicture() {
         inform(this, "The picture could not be saved as " + file + ".");
 }
 
-double ClusterPlotWindow::pixelsPerTwip() const { return twipsToPixels(1440.0, this) / 1440.0; }
+QSizeF ClusterPlotWindow::designTwips() const {
+    const ChartFrame frame = chartFrame(layout_.yAxis, layout_.xAxis);
+    return {std::max(layout_.xAxis.x2() + 2700, layout_.picture.right() + 400),
+            std::max(layout_.picture.bottom(), frame.origin.y()) + 1000};
+}
+
+double ClusterPlotWindow::pixelsPerTwip() const {
+    // A window smaller than the design (a small screen) shrinks the drawing
+    // rather than cutting its lower and right parts off.
+    const double natural = twipsToPixels(1440.0, this) / 1440.0;
+    const QSizeF design = designTwips();
+    return std::min({natural, width() / design.width(), height() / design.height()});
+}
+
+void ClusterPlotWindow::showFitted() {
+    const double natural = twipsToPixels(1440.0, this) / 1440.0;
+    QSize wanted = (designTwips() * natural).toSize();
+    if (const QScreen* screen = main_.screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted);
+    showMaximized();
+}
 
 QPointF ClusterPlotWindow::toPixels(const QPointF& twips) const { return twips * pixelsPerTwip(); }
 

@@ -80,6 +80,9 @@ class ClusterPlotWindow : public QWidget {
     // the background, to be drawn behind the centers once it is in.
     void showData(cluster::ClusterJob job);
 
+    // Shows the window maximized, at a size that fits the screen where the window
+    // manager leaves the size to the program.
+    void showFitted();
     // Starts taking turns with the tool.
     void beginExchange();
     bool exchangeRunning() const;
@@ -134,6 +137,8 @@ class ClusterPlotWindow : public QWidget {
     void placeControls();
     QPointF toPixels(const QPointF& twips) const;
     double pixelsPerTwip() const;
+    // The extent of the drawing and its controls.
+    QSizeF designTwips() const;
 
     Main& main_;
     QPointer<ToolRun> run_;

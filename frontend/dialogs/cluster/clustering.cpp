@@ -49,7 +49,7 @@ void ClusteringDialog::startWithPlot(RunPlan plan) {
                      lists_[0]->currentText().trimmed().toInt(),
                      lists_[1]->currentText().trimmed().toInt(), clusters, iterations});
     plotRunning_ = true;
-    plot_->showMaximized();
+    plot_->showFitted();
     plot_->beginExchange();
 }
 
