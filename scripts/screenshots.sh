@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$here/build}")
 pictures=$(realpath -m "${2:-$build/screens}")
 "$here/scripts/packages.sh" xvfb xauth
-cmake --build "$build" --target tour_screenshots mlptrain netapply mapgroup importdata >/dev/null
+cmake --build "$build" --target tour_screenshots mlptrain netapply mapgroup centroids importdata >/dev/null
 tour="$build/tests/tour_screenshots"
 status=0
 for size in 1600x1000 1024x768 scale2; do

@@ -10,6 +10,7 @@
 //   diagnostics.png   "Diagnostics" after processing the test file
 //   import-data.png   "Import Data..." with a comma-separated file
 //   cluster-plot.png  the live SOM plot with its data, once the run is over
+//   kmeans-plot.png   the live K-means plot likewise
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -98,6 +99,29 @@ bool runToEnd(ToolDialog* dialog, const std::function<void()>& during = {}) {
     return true;
 }
 
+// Runs a clustering dialog with its live plot to the end and takes the picture
+// once the data is drawn.
+template <class Dialog>
+void liveRun(Dialog* dialog, const QString& data, const QStringList& numbers,
+             const QString& name) {
+    dialog->fileBox()->setText(data);
+    for (int i = 0; i < 4; ++i) dialog->list(i)->setEditText(numbers[i]);
+    dialog->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog->controls().state() != DialogState::Finished && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* plot = dialog->plotWindow();
+    if (!plot) {
+        std::printf("%s: the run showed no plot\n", qPrintable(name));
+        ++failures;
+        return;
+    }
+    while (!plot->sample() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    snap(name);
+}
+
 void writeText(const QString& file, const QByteArray& text) {
     QFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(text);
@@ -165,21 +189,9 @@ int main(int argc, char** argv) {
     import->close();
 
     auto* som = static_cast<SomDialog*>(main.openDialog("Selforgfrm"));
-    som->fileBox()->setText(work + "/clusters.tra");
-    const char* numbers[] = {"2", "2", "5", "60"};
-    for (int i = 0; i < 4; ++i) som->list(i)->setEditText(numbers[i]);
-    som->start();
-    QElapsedTimer clock;
-    clock.start();
-    while (som->controls().state() != DialogState::Finished && clock.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (som->plotWindow()) {
-        while (!som->plotWindow()->sample() && clock.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        snap("cluster-plot");
-    } else {
-        std::printf("the SOM run showed no plot\n");
-        ++failures;
-    }
+    liveRun(som, work + "/clusters.tra", {"2", "2", "5", "60"}, "cluster-plot");
+    som->plotWindow()->close();
+    auto* kmeans = static_cast<KmeansDialog*>(main.openDialog("Kmean"));
+    liveRun(kmeans, work + "/clusters.tra", {"2", "2", "5", "20"}, "kmeans-plot");
     return failures == 0 ? 0 : 1;
 }
