@@ -102,8 +102,7 @@ bool runToEnd(ToolDialog* dialog, const std::function<void()>& during = {}) {
 // Runs a clustering dialog with its live plot to the end and takes the picture
 // once the data is drawn.
 template <class Dialog>
-void liveRun(Dialog* dialog, const QString& data, const QStringList& numbers,
-             const QString& name) {
+void liveRun(Dialog* dialog, const QString& data, const QStringList& numbers, const QString& name) {
     dialog->fileBox()->setText(data);
     for (int i = 0; i < 4; ++i) dialog->list(i)->setEditText(numbers[i]);
     dialog->start();
