@@ -416,17 +416,19 @@ QSizeF ClusterPlotWindow::designTwips() const {
             std::max(layout_.picture.bottom(), frame.origin.y()) + 1000};
 }
 
+double ClusterPlotWindow::naturalPixelsPerTwip() const {
+    return twipsToPixels(1440.0, this) / 1440.0;
+}
+
 double ClusterPlotWindow::pixelsPerTwip() const {
     // A window smaller than the design (a small screen) shrinks the drawing
     // rather than cutting its lower and right parts off.
-    const double natural = twipsToPixels(1440.0, this) / 1440.0;
     const QSizeF design = designTwips();
-    return std::min({natural, width() / design.width(), height() / design.height()});
+    return std::min({naturalPixelsPerTwip(), width() / design.width(), height() / design.height()});
 }
 
 void ClusterPlotWindow::showFitted() {
-    const double natural = twipsToPixels(1440.0, this) / 1440.0;
-    QSize wanted = (designTwips() * natural).toSize();
+    QSize wanted = (designTwips() * naturalPixelsPerTwip()).toSize();
     if (const QScreen* screen = main_.screen())
         wanted = wanted.boundedTo(screen->availableGeometry().size());
     resize(wanted);

@@ -137,6 +137,7 @@ class ClusterPlotWindow : public QWidget {
     void placeControls();
     QPointF toPixels(const QPointF& twips) const;
     double pixelsPerTwip() const;
+    double naturalPixelsPerTwip() const;  // at the screen's own size
     // The extent of the drawing and its controls.
     QSizeF designTwips() const;
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "common/platform.h"
 #include "frontend/shell/edition.h"
@@ -234,7 +235,7 @@ void Main::withdrawDiagnostics() {
     // The diagnostics belong to the report in the pane; whatever replaces it
     // (another run's report, a help text, a viewed file) takes them away.
     offerDiagnostics({});
-    diagnosticsBeforeRun_.reset();
+    if (beforeRun_) beforeRun_->diagnostics = {};
 }
 
 QString Main::resultsText() const { return results_->toPlainText(); }
@@ -282,11 +283,12 @@ void Main::setWorkingDirectoryStatus(const QString& folder) {
 }
 
 void Main::prepareForRun(bool hideResultsPane, bool keepExit) {
-    if (!graphBeforeRun_)
-        graphBeforeRun_ = showGraph_->isHidden()    ? GraphButton::Hidden
-                          : showGraph_->isEnabled() ? GraphButton::ShownEnabled
-                                                    : GraphButton::ShownDisabled;
-    if (!diagnosticsBeforeRun_) diagnosticsBeforeRun_ = openDiagnostics_;
+    if (!beforeRun_) {
+        const GraphButton graph = showGraph_->isHidden()    ? GraphButton::Hidden
+                                  : showGraph_->isEnabled() ? GraphButton::ShownEnabled
+                                                            : GraphButton::ShownDisabled;
+        beforeRun_ = ButtonsBeforeRun{graph, openDiagnostics_};
+    }
     offerDiagnostics({});
     if (!keepExit) exit_->hide();
     showGraph_->hide();
@@ -296,15 +298,13 @@ void Main::prepareForRun(bool hideResultsPane, bool keepExit) {
 void Main::showAfterRun(bool showExit, GraphButton graph) {
     // A run that left the pane as it was (refused, stopped, failed) gives back the
     // buttons of the report still shown; a run with a report of its own offers its own.
-    const bool paneUnchanged = graph == GraphButton::Unchanged;
-    offerDiagnostics(paneUnchanged && diagnosticsBeforeRun_ ? *diagnosticsBeforeRun_
-                                                            : DiagnosticsOpener());
-    diagnosticsBeforeRun_.reset();
+    const std::optional<ButtonsBeforeRun> before = std::exchange(beforeRun_, std::nullopt);
+    const bool giveBack = graph == GraphButton::Unchanged && before;
+    offerDiagnostics(giveBack ? before->diagnostics : DiagnosticsOpener());
     showMainWindow();
     results_->show();
     if (showExit) exit_->show();
-    if (paneUnchanged && graphBeforeRun_) graph = *graphBeforeRun_;
-    graphBeforeRun_.reset();
+    if (giveBack) graph = before->graph;
     switch (graph) {
         case GraphButton::Unchanged:
             break;

@@ -162,8 +162,13 @@ class Main : public QMainWindow {
     QLabel* clockPanel_ = nullptr;
     QLabel* savedFiles_ = nullptr;
     bool showsRunReport_ = false;
-    std::optional<GraphButton> graphBeforeRun_;
-    std::optional<DiagnosticsOpener> diagnosticsBeforeRun_;
+    // The buttons of the report shown when a run began, given back when the run
+    // leaves the pane as it was.
+    struct ButtonsBeforeRun {
+        GraphButton graph;
+        DiagnosticsOpener diagnostics;
+    };
+    std::optional<ButtonsBeforeRun> beforeRun_;
     QPushButton* stop_ = nullptr;
     QLabel* runStatus_ = nullptr;
     QTimer* clock_ = nullptr;
