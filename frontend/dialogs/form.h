@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "frontend/plots/diagnostics.h"
+#include "frontend/shell/filechoice.h"
 #include "frontend/shell/launch.h"
 #include "frontend/shell/tooldialog.h"
 
@@ -40,13 +41,13 @@ namespace form {
 // --- file filters ("description|pattern|..."; the descriptions show in the chooser) ---
 
 // Every box for a pattern file, read or written, lists the pattern files first.
-inline const QString kPatternFilter =
-    "Pattern files (*.tra *.tes *.dat *.txt)|*.tra;*.tes;*.dat;*.txt|All files (*)|*";
+inline const QString kAllFiles = kAllFilesFilter + "|*";
+inline const QString kPatternFilter = kPatternFilesFilter + "|*.tra;*.tes;*.dat;*.txt|" + kAllFiles;
 // Boxes for another kind of file keep the description their dialog has always shown.
-inline const QString kWeightsFilter = "Weights Files (*.wts)|*.wts|All files (*)|*";
-inline const QString kProcessingWeightsFilter = "Weights File(*.wts)|*.wts|All files (*)|*";
-inline const QString kPolyscoreWeightsFilter = "Text File(*.wts)|*.wts|All files (*)|*";
-inline const QString kResultFilter = "Text Files (*.txt)|*.txt|All files (*)|*";
+inline const QString kWeightsFilter = "Weights Files (*.wts)|*.wts|" + kAllFiles;
+inline const QString kProcessingWeightsFilter = "Weights File(*.wts)|*.wts|" + kAllFiles;
+inline const QString kPolyscoreWeightsFilter = "Text File(*.wts)|*.wts|" + kAllFiles;
+inline const QString kResultFilter = "Text Files (*.txt)|*.txt|" + kAllFiles;
 inline const QString kPictureFilter = "PNG Picture (*.png)|*.png";
 
 // --- names and texts several dialogs share ---
