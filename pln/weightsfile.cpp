@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,13 @@ namespace {
 void writeLine(OutputFile& out, const double* values, size_t count) {
     for (size_t i = 0; i < count; ++i) out.print("  %lf", values[i]);
     out.print("\n");
+}
+
+// A count computed in floating point, written out whole however large it is.
+std::string wholeNumber(double count) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << count;
+    return text.str();
 }
 
 // The tokens of a weights file, taken in order, with messages naming the file and
@@ -126,7 +134,7 @@ Expected<PlnNetwork> readWeightsFile(const std::filesystem::path& file) {
                      std::to_string(tokens.left()) +
                      " numbers after its header, but a network of " + std::to_string(*N) +
                      " inputs, " + std::to_string(*M) + " outputs and " + std::to_string(*K) +
-                     " modules needs " + std::to_string(static_cast<long long>(needed)) + "."};
+                     " modules needs " + wholeNumber(needed) + "."};
     }
     const size_t n = size_t(*N), m = size_t(*M), k = size_t(*K);
     for (auto [target, count, what] :

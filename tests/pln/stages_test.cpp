@@ -5,6 +5,7 @@
 
 #include "common/random.h"
 #include "pln/globalmap.h"
+#include "pln/weightsfile.h"
 #include "pln/som.h"
 #include "pln/toolsupport.h"
 #include "tests/pln/pln_fixtures.h"
@@ -215,6 +216,17 @@ TEST(PlnEmptyClusterRemoval, RefillsHolesFromTheEndAndExaminesTheSlotAgain) {
     std::fclose(log);
     EXPECT_EQ(std::string(text, length),
               "Cluster 0 has No members and deleted.\nCluster 0 has No members and deleted.\n");
+}
+
+// A header may claim any size up to a billion of each; the reader answers with
+// the count such a network needs, whole, before it allocates anything.
+TEST_F(ScratchTest, WeightsFileClaimingAHugeNetworkIsRefusedWithTheCountItNeeds) {
+    writeText(scratch("huge.wts"), "train.tra 30000000 30000000 30000000 0.5 0.25\n");
+    auto network = readWeightsFile(scratch("huge.wts"));
+    ASSERT_FALSE(network.ok());
+    EXPECT_NE(network.error().find("holds 2 numbers after its header"), std::string::npos)
+        << network.error();
+    EXPECT_NE(network.error().find("needs 2700000270"), std::string::npos) << network.error();
 }
 
 }  // namespace
