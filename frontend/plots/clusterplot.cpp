@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "frontend/shell/shellpaths.h"
@@ -12,13 +13,17 @@
 namespace tarnova::plots {
 
 int iterationAxisMaximum(int iterations) {
-    int xMax = 10;
-    while (xMax < iterations) xMax += 10;
-    return xMax;
+    if (iterations <= 10) return 10;
+    // The next multiple of ten, counted wide so that a typed 2147483647 cannot overflow.
+    const long long rounded = (static_cast<long long>(iterations) + 9) / 10 * 10;
+    return int(std::min<long long>(rounded, std::numeric_limits<int>::max()));
 }
 
 std::optional<double> roundedMseMaximum(double firstMse) {
     if (!std::isfinite(firstMse) || firstMse <= 0.0) return std::nullopt;
+    // Below the normal doubles a power of ten would round to nothing; above a tenth of
+    // the largest double the rounded value would overflow.
+    if (firstMse < std::numeric_limits<double>::min()) return std::numeric_limits<double>::min();
     if (firstMse >= 1.0) {
         double scaled = firstMse;
         double step = 1.0;
@@ -26,7 +31,8 @@ std::optional<double> roundedMseMaximum(double firstMse) {
             scaled /= 10.0;
             step *= 10.0;
         }
-        return (std::floor(firstMse / step) + 1.0) * step;
+        return std::min((std::floor(firstMse / step) + 1.0) * step,
+                        std::numeric_limits<double>::max());
     }
     double scaled = firstMse;
     double divisor = 1.0;

@@ -47,6 +47,13 @@ Expected<ResultRows> readResultRows(std::string_view text, size_t inputs, size_t
         if (!line.starts_with('\t')) continue;
         auto numbers = numbersOfLine(line);
         if (!numbers || numbers->size() != width) continue;
+        // A row whose error is beyond the range of doubles is no result a network gave.
+        bool finiteErrors = true;
+        for (size_t m = 0; m < outputs; ++m) {
+            finiteErrors = finiteErrors && std::isfinite((*numbers)[1 + inputs + m] -
+                                                         (*numbers)[1 + inputs + outputs + module + m]);
+        }
+        if (!finiteErrors) continue;
         for (size_t m = 0; m < outputs; ++m) {
             rows.predicted[m].push_back((*numbers)[1 + inputs + m]);
             rows.desired[m].push_back((*numbers)[1 + inputs + outputs + module + m]);
@@ -94,12 +101,17 @@ std::vector<HistogramBin> histogramBins(const std::vector<double>& values, int b
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     if (*high == *low) return {{*low, *high, values.size()}};
     const size_t count = size_t(std::max(1, bins));
-    const double width = (*high - *low) / double(count);
+    // Worked in halves, so that values spread over the whole range of doubles still
+    // give finite edges; halving and doubling are exact for all other values.
+    const double halfLow = *low / 2, halfWidth = (*high / 2 - halfLow) / double(count);
     std::vector<HistogramBin> histogram(count);
     for (size_t b = 0; b < count; ++b)
-        histogram[b] = {*low + double(b) * width,
-                        b + 1 == count ? *high : *low + double(b + 1) * width, 0};
-    for (double v : values) ++histogram[std::min(count - 1, size_t((v - *low) / width))].count;
+        histogram[b] = {2 * (halfLow + double(b) * halfWidth),
+                        b + 1 == count ? *high : 2 * (halfLow + double(b + 1) * halfWidth), 0};
+    for (double v : values) {
+        const double position = (v / 2 - halfLow) / halfWidth;
+        ++histogram[std::min(count - 1, size_t(std::max(0.0, position)))].count;
+    }
     return histogram;
 }
 

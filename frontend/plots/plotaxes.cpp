@@ -28,10 +28,12 @@ std::vector<double> niceTicks(Span span, int wanted) {
     if (!(span.high > span.low)) return {span.low};
     if (!std::isfinite(span.high - span.low)) return {};  // beyond any caption's reach
     const double step = niceStep(span.high - span.low, wanted);
+    const double first = std::ceil(span.low / step - 1e-9);
+    // Past 2^52 steps from zero a step is below the spacing of the numbers themselves.
+    if (std::fabs(first) >= 0x1p52 || std::fabs(span.high / step) >= 0x1p52) return {};
     std::vector<double> ticks;
     // Counting steps, not adding them, keeps every tick on the grid.
-    for (double i = std::ceil(span.low / step - 1e-9); i * step <= span.high + step * 1e-9; ++i)
-        ticks.push_back(i * step);
+    for (double i = first; i * step <= span.high + step * 1e-9; ++i) ticks.push_back(i * step);
     return ticks;
 }
 

@@ -3,6 +3,7 @@
 // reading in the turn-taking with the tool.
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "fixture.h"
 #include "frontend/plots/clusterplot.h"
@@ -25,6 +26,8 @@ class ClusterPlotTest : public QObject {
         QTest::newRow("1") << 1 << 10;
         QTest::newRow("200") << 200 << 200;
         QTest::newRow("not a number (0)") << 0 << 10;
+        QTest::newRow("largest int") << std::numeric_limits<int>::max()
+                                     << std::numeric_limits<int>::max();
     }
     void iterationAxisEndsAtAMultipleOfTen() {
         QFETCH(int, iterations);
@@ -44,6 +47,8 @@ class ClusterPlotTest : public QObject {
         QTest::newRow("0.0123") << 0.0123 << 0.02;
         QTest::newRow("0.5") << 0.5 << 0.6;
         QTest::newRow("0.000001") << 0.000001 << 0.000002;
+        QTest::newRow("largest double") << 1e308 << std::numeric_limits<double>::max();
+        QTest::newRow("subnormal") << 5e-324 << std::numeric_limits<double>::min();
     }
     void mseAxisIsTheRoundedFirstError() {
         QFETCH(double, first);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "frontend/plots/diagnosticsgeometry.h"
@@ -50,6 +51,11 @@ TEST(Diagnostics, HandWorkedRowsGiveMseRSquaredAndConfusion) {
     ASSERT_TRUE(pln.ok());
     EXPECT_DOUBLE_EQ(diagnose(*pln).totalError, 0.125);
     EXPECT_FALSE(readResultRows(text, 2, 2, ResultLayout::Plain).ok()) << "no row of 8 numbers";
+    // An error beyond the range of doubles is no network's result: that row is passed over.
+    auto overflowing = readResultRows("\t1\t0\t1e308\t-1e308\n\t2\t0\t1\t0.5\n", 1, 1,
+                                      ResultLayout::Plain);
+    ASSERT_TRUE(overflowing.ok());
+    EXPECT_EQ(overflowing->predicted[0], std::vector<double>{1});
 }
 
 TEST(Diagnostics, HistogramBinsCoverEveryValueOnce) {
@@ -61,6 +67,14 @@ TEST(Diagnostics, HistogramBinsCoverEveryValueOnce) {
     for (const auto& b : bins) counts.push_back(b.count);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 2, 1}));
     EXPECT_EQ(histogramBins({2, 2, 2}).size(), 1u);
+    // Values at both ends of the range of doubles: finite edges, every value counted.
+    const double big = std::numeric_limits<double>::max();
+    std::vector<HistogramBin> wide = histogramBins({-big, 0, big}, 4);
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_EQ(wide[0].low, -big);
+    EXPECT_EQ(wide[2].low, 0);
+    EXPECT_EQ(wide[3].high, big);
+    EXPECT_EQ(wide[0].count + wide[2].count + wide[3].count, 3u);
     EXPECT_TRUE(histogramBins({}).empty());
 }
 

@@ -170,6 +170,9 @@ TEST(PlotAxes, NiceTicksAreRoundStepsInsideTheSpan) {
         {{-3.7, 4.2}, {-2, 0, 2, 4}},
         {{0.00312, 0.00318}, {0.00312, 0.00314, 0.00316, 0.00318}},
         {{5, 5}, {5}},
+        // A span of one unit in the last place of 2^60: steps finer than the
+        // numbers can count give no tick rather than a loop that never ends.
+        {{0x1p60, 0x1p60 + 256}, {}},
     };
     for (const Case& c : cases) {
         std::vector<double> ticks = niceTicks(c.span);
