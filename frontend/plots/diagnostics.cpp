@@ -50,8 +50,9 @@ Expected<ResultRows> readResultRows(std::string_view text, size_t inputs, size_t
         // A row whose error is beyond the range of doubles is no result a network gave.
         bool finiteErrors = true;
         for (size_t m = 0; m < outputs; ++m) {
-            finiteErrors = finiteErrors && std::isfinite((*numbers)[1 + inputs + m] -
-                                                         (*numbers)[1 + inputs + outputs + module + m]);
+            finiteErrors =
+                finiteErrors && std::isfinite((*numbers)[1 + inputs + m] -
+                                              (*numbers)[1 + inputs + outputs + module + m]);
         }
         if (!finiteErrors) continue;
         for (size_t m = 0; m < outputs; ++m) {

@@ -26,8 +26,8 @@ class ClusterPlotTest : public QObject {
         QTest::newRow("1") << 1 << 10;
         QTest::newRow("200") << 200 << 200;
         QTest::newRow("not a number (0)") << 0 << 10;
-        QTest::newRow("largest int") << std::numeric_limits<int>::max()
-                                     << std::numeric_limits<int>::max();
+        QTest::newRow("largest int")
+            << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
     }
     void iterationAxisEndsAtAMultipleOfTen() {
         QFETCH(int, iterations);

@@ -52,8 +52,8 @@ TEST(Diagnostics, HandWorkedRowsGiveMseRSquaredAndConfusion) {
     EXPECT_DOUBLE_EQ(diagnose(*pln).totalError, 0.125);
     EXPECT_FALSE(readResultRows(text, 2, 2, ResultLayout::Plain).ok()) << "no row of 8 numbers";
     // An error beyond the range of doubles is no network's result: that row is passed over.
-    auto overflowing = readResultRows("\t1\t0\t1e308\t-1e308\n\t2\t0\t1\t0.5\n", 1, 1,
-                                      ResultLayout::Plain);
+    auto overflowing =
+        readResultRows("\t1\t0\t1e308\t-1e308\n\t2\t0\t1\t0.5\n", 1, 1, ResultLayout::Plain);
     ASSERT_TRUE(overflowing.ok());
     EXPECT_EQ(overflowing->predicted[0], std::vector<double>{1});
 }

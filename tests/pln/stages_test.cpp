@@ -5,9 +5,9 @@
 
 #include "common/random.h"
 #include "pln/globalmap.h"
-#include "pln/weightsfile.h"
 #include "pln/som.h"
 #include "pln/toolsupport.h"
+#include "pln/weightsfile.h"
 #include "tests/pln/pln_fixtures.h"
 #include "tests/support/scratch.h"
 
