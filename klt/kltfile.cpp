@@ -1,5 +1,6 @@
 #include "klt/kltfile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -174,10 +175,16 @@ Expected<KltMatrix> readMatrixFile(const std::filesystem::path& file) {
                      "; it must be between 1 and its " + std::to_string(n) + " columns."};
     }
 
-    matrix.rows.resize(n * n);
     const char* cursor = tokens.cursor();
+    // Each value takes at least a digit and a blank: room for more than the text can
+    // hold is never taken, whatever the header announces.
+    const size_t remaining = size_t(text->c_str() + text->size() - cursor);
+    matrix.rows.reserve(std::min(n * n, remaining / 2 + 1));
     for (size_t v = 0; v < n * n; ++v) {
-        switch (scanNumber(cursor, matrix.rows[v])) {
+        double value = 0;
+        const Scan scanned = scanNumber(cursor, value);
+        if (scanned == Scan::Number) matrix.rows.push_back(value);
+        switch (scanned) {
             case Scan::End:
                 return Error{name + " is shorter than its header announces: it holds " +
                              std::to_string(v) + " of the " + std::to_string(n * n) +

@@ -221,6 +221,14 @@ TEST_F(KltTools, RestoreRefusesTheShortLayoutAndLinesOfTheWrongLength) {
     expectRefused("eigrestore",
                   scratch("resultxklt.txt").string() + " " + scratch("cut.txt").string(),
                   "shorter than its header announces");
+    // A header announcing two billion columns: refused from what the file holds.
+    writeText(scratch("wide.txt"),
+              linesOf(readText(scratch("full.txt")))[0] +
+                  "\n2000000000\n1\n2000000000\n2\nCompression_Algorithm_is_KLT\n"
+                  "0.5 0.5\n");
+    expectRefused("eigrestore",
+                  scratch("resultxklt.txt").string() + " " + scratch("wide.txt").string(),
+                  "it holds 2 of the 4000000000000000000");
 }
 
 }  // namespace
