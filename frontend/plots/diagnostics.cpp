@@ -110,8 +110,10 @@ std::vector<HistogramBin> histogramBins(const std::vector<double>& values, int b
         histogram[b] = {2 * (halfLow + double(b) * halfWidth),
                         b + 1 == count ? *high : 2 * (halfLow + double(b + 1) * halfWidth), 0};
     for (double v : values) {
+        // Clamped before it becomes an index: a width that rounds to 0 (values a few
+        // subnormals apart) puts a value at infinity or at NaN, which go to an end.
         const double position = (v / 2 - halfLow) / halfWidth;
-        ++histogram[std::min(count - 1, size_t(std::max(0.0, position)))].count;
+        ++histogram[size_t(std::min(double(count - 1), std::max(0.0, position)))].count;
     }
     return histogram;
 }

@@ -75,6 +75,10 @@ TEST(Diagnostics, HistogramBinsCoverEveryValueOnce) {
     EXPECT_EQ(wide[2].low, 0);
     EXPECT_EQ(wide[3].high, big);
     EXPECT_EQ(wide[0].count + wide[2].count + wide[3].count, 3u);
+    // Values a subnormal apart: a bin width that rounds to 0, every value still counted.
+    size_t counted = 0;
+    for (const auto& b : histogramBins({0, 5e-324, 1e-323}, 4)) counted += b.count;
+    EXPECT_EQ(counted, 3u);
     EXPECT_TRUE(histogramBins({}).empty());
 }
 
